@@ -1,0 +1,163 @@
+// bddpp_manager: owner of the nodes and variables of one decision-diagram universe, and
+// every operation on its functions (building, querying, printing, prime implicants).
+#pragma once
+
+#include "bdd/handle.h"
+#include "bdd/node.h"
+#include "bdd/op_cache.h"
+#include "bdd/unique_table.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+class bddpp_manager {
+public:
+    bddpp_manager();
+    // Frees every node; handles of this manager must not outlive it.
+    ~bddpp_manager();
+    bddpp_manager(const bddpp_manager&) = delete;
+    bddpp_manager& operator=(const bddpp_manager&) = delete;
+
+    // Constants and variables.
+    bdd Bdd_one();
+    bdd Bdd_zero();
+    bdd_node* New_node_var_last(const std::string& name);
+    bdd New_var_last(const std::string& name);
+    bdd Bdd_var_by_id(long id);
+    bdd Bdd_var_by_index(long index);
+    bdd Bdd_var_by_name(const std::string& name);
+    long Index_var_by_name(const std::string& name);
+    std::string Name_var_by_index(long index);
+    std::string Name_var_by_bdd(const bdd& f);
+    int nb_vars() const { return number_of_variables_; }
+
+    // Node table and collection.
+    bdd_node* Find_or_create_bdd_node(long index, int then_link, int else_link,
+                                      bdd_node* then_child, bdd_node* else_child, int& link);
+    void Map_integrate(bdd_node* node);
+    void Map_suppress(bdd_node* node);
+    void Bdd_gc();
+    std::size_t node_count() const { return nodes_.size(); }
+    bdd_node* constant_node() const { return constant_; }
+    // The computed table changes speed only; switching it off is for comparisons.
+    void set_cache_enabled(bool enabled);
+    bool cache_enabled() const { return cache_.enabled(); }
+
+    // Boolean operations.
+    bdd Bdd_not(const bdd& f);
+    bdd Bdd_and(const bdd& f, const bdd& g);
+    bdd Bdd_or(const bdd& f, const bdd& g);
+    bdd Bdd_ite(const bdd& f, const bdd& g, const bdd& h);
+    bdd Bdd_ite(int link, long index, const bdd& g, const bdd& h);
+    bdd Bdd_xor(const bdd& f, const bdd& g);
+    bdd Bdd_xnor(const bdd& f, const bdd& g);
+    int Bdd_equiv(const bdd& f, const bdd& g);
+    int Bdd_imply(const bdd& f, const bdd& g);
+    int Bdds_excl(const bdd& f, const bdd& g);
+    bdd Bdd_cube_reduce(const bdd& f, const bdd& k);
+    bdd Bdd_exist(const bdd& f, const bdd& v);
+    bdd Bdd_compose(const bdd& f, const bdd& v, const bdd& g);
+    bdd Bdd_replace_vars(const bdd& f, const long* table);
+    bdd Bdd_reduce(const bdd& f, const bdd& k);
+    bdd Bdd_keep_first_variables(const bdd& f, long n);
+
+    // Recursive cores: the result is the returned node read through `out`.
+    bdd_node* Bdd_and(int a, bdd_node* x, int b, bdd_node* y, int& out);
+    bdd_node* Bdd_or(int a, bdd_node* x, int b, bdd_node* y, int& out);
+    bdd_node* Bdd_cube_reduce(int link, bdd_node* node, const int* vector, int& out);
+    bdd_node* Bdd_cube_reduce(int f_link, bdd_node* f, int k_link, bdd_node* k, int& out);
+
+    // Top variable and cofactors.
+    bdd Bdd_then(const bdd& f);
+    bdd Bdd_else(const bdd& f);
+    bdd Bdd_if(const bdd& f);
+    long Bdd_if_id(const bdd& f);
+    long Bdd_if_index(const bdd& f);
+
+    // Shape tests.
+    int Bdd_is_var(const bdd& f);
+    int Bdd_is_negvar(const bdd& f);
+    int Bdd_is_cube(const bdd& f);
+    int Bdd_is_tautology(const bdd& f);
+    int Bdd_is_tautology(const bdd& f, int value);
+    int Bdd_is_one_tautologic(const bdd& f);
+    int Bdd_is_zero_tautologic(const bdd& f);
+
+    // Dependencies.
+    int Bdd_node_depends_on(bdd_node* f, bdd_node* v);
+    int Bdd_depends_on(const bdd& f, const bdd& v);
+    std::set<long> set_of_id_depend_on(const bdd& f);
+    std::set<long> set_of_index_depend_on(const bdd& f);
+    void Present_variables(const bdd& f, int* vector);
+    int exists_common_variables(const bdd& f, const bdd& g);
+
+    // Satisfaction, implicants and literal vectors.
+    int Bdd_OneSat(bdd_node* node, int link, int* vector);
+    bdd Bdd_satisfy(const bdd& f);
+    bdd Bdd_one_implicant(const bdd& f);
+    void Bdd_to_literals(const bdd& f, int* vector);
+    void Bdd_node_to_literals(int link, bdd_node* node, int* vector);
+    bdd Literals_to_bdd(const int* vector);
+    int Bdd_eval_for_literal(const bdd& f, const int* vector);
+
+    // Scratch walks.
+    void Bdd_clear_marks(bdd_node* node);
+    void Bdd_global_clear_marks();
+    long Bdd_incremental_id(bdd_node* node, long next);
+
+    // Sums of products and text.
+    void Bdd_sop(const bdd& f, std::list<bdd>& list, int mode);
+    void Bdd_sop_0(const bdd& f, std::list<bdd>& list);
+    void Bdd_sop_1(const bdd& f, std::list<bdd>& list);
+    void Bdd_sop_2(const bdd& f, std::list<bdd>& list);
+    std::string Print_product_to_String_pref_suff(const char* and_text, const char* not_text,
+                                                  const char* not_close, const bdd& f,
+                                                  const char* prefix, const char* suffix);
+    std::string Print_sop_to_String_pref_suff(const char* or_text, const char* and_text,
+                                              const char* not_text, const char* not_close,
+                                              const bdd& f, const char* prefix, const char* suffix,
+                                              int mode);
+    void Print_sop(const char* or_text, const char* and_text, const char* not_text,
+                   const char* not_close, std::ostream& stream, const bdd& f, int mode);
+    void Print_bdd_structure(std::ostream& stream, const bdd& f);
+
+    // Prime implicants.
+    void Bdd_prime_implicants(const bdd& f, std::list<bdd>& list);
+    void Bdd_essential_implicants(const bdd& f, std::list<bdd>& essential, std::list<bdd>& others);
+
+private:
+    friend struct bdd_node;
+
+    linked_node conjoin(linked_node x, linked_node y, bool disjunction);
+    linked_node cofactor_by_cube(bdd_node* f, linked_node k);
+    linked_node make_node(int index, linked_node then_part, linked_node else_part);
+    [[noreturn]] void report_inconsistent_result(bool disjunction, int result_index, linked_node x,
+                                                 linked_node y, linked_node result);
+    const std::vector<long>& support_of(bdd_node* node);
+    void dump_node(std::ostream& stream, bdd_node* node, int indentation);
+    void grow_variable_tables();
+
+    int number_of_variables_ = 0;
+    int capacity_ = 16;
+    std::int64_t next_global_id_ = 2;
+    std::vector<std::string> names_;
+    std::vector<bdd_node*> variable_nodes_;
+    std::vector<int> index_of_id_;
+    std::vector<int> id_of_index_;
+    node_table nodes_;
+    std::map<std::string, long> name_map_;
+    bdd_node* constant_ = nullptr;
+    op_cache cache_;
+    unsigned support_stamp_ = 0;
+};
+
+// The function as a sum of products with " + ", " . " and "!" (mode 0), for diagnostics.
+void Print_debug_bdd(std::ostream& stream, const bdd& f);
+// "adr manager= ..., link type =..., adr node= ..., node signature: ..." on one line.
+std::ostream& operator<<(std::ostream& stream, const bdd& f);
