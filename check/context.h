@@ -1,0 +1,50 @@
+// The path record of the checks: one explored path of the automaton from its start state,
+// with the input condition and the outputs of every transition and the union of its states.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+
+#include "bdd/bdd.h"
+
+// A value class copied in and out of the checks' work queues. The transitions live in an
+// immutable chain shared between copies: a copy costs the same whatever the path length,
+// and extending a copy never changes the paths it was copied from.
+class FSM_context {
+public:
+    FSM_context() = default;
+    FSM_context(const FSM_context& other) = default;
+    FSM_context(FSM_context&& other) noexcept = default;
+    FSM_context& operator=(FSM_context other) noexcept;
+    ~FSM_context();
+
+    // Sets the manager and resets the union of states to its constant false.
+    void define_manager(bddpp_manager* manager);
+    // Records the start state of the path.
+    void add_state(const bdd& state);
+    // Appends one transition: its input condition, its outputs and the state it leads to.
+    void add_trans(const bdd& input, const bdd& output, const bdd& next);
+    bdd last_state() const;
+    // Non-zero when every state of s already lies on the path.
+    int state_already_fund(const bdd& s) const;
+    // Writes one line per transition, in path order; the start state is not written.
+    void print(std::ostream& out) const;
+
+    bddpp_manager* manager() const { return manager_; }
+    const bdd& visited() const { return visited_; }
+    long transition_count() const { return transition_count_; }
+
+private:
+    struct transition {
+        std::shared_ptr<transition> previous;
+        bdd input;
+        bdd output;
+        bdd next;
+    };
+
+    bdd start_;
+    std::shared_ptr<transition> last_;
+    long transition_count_ = 0;
+    bddpp_manager* manager_ = nullptr;
+    bdd visited_;
+};
