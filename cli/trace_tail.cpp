@@ -1,0 +1,50 @@
+// Keeps the last lines written to std::cerr while it is silenced.
+#include "cli/trace_tail.h"
+
+#include <iostream>
+
+std::string trace_tail::text() const {
+    std::string out;
+    for (const std::string& line : lines_) {
+        out += line;
+    }
+    return out + current_;
+}
+
+trace_tail::int_type trace_tail::overflow(int_type c) {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+        put(traits_type::to_char_type(c));
+    }
+    return traits_type::not_eof(c);
+}
+
+std::streamsize trace_tail::xsputn(const char* s, std::streamsize n) {
+    for (std::streamsize i = 0; i < n; ++i) {
+        put(s[i]);
+    }
+    return n;
+}
+
+void trace_tail::put(char c) {
+    if (c == '\n') {
+        lines_.push_back(current_ + '\n');
+        current_.clear();
+        if (lines_.size() > kept_lines) {
+            lines_.pop_front();
+        }
+    } else if (current_.size() < kept_columns) {
+        current_ += c;
+    }
+}
+
+cerr_silencer::cerr_silencer() : original_(std::cerr.rdbuf(&tail_)) {}
+
+cerr_silencer::~cerr_silencer() {
+    std::cerr.rdbuf(original_);
+}
+
+void cerr_silencer::show_tail() {
+    std::string text = tail_.text();
+    original_->sputn(text.data(), static_cast<std::streamsize>(text.size()));
+    original_->pubsync();
+}

@@ -1,0 +1,45 @@
+// Silences the engine's traces on std::cerr for --quiet while keeping their last lines:
+// when a load fails or a check ends the process, those lines tell why, so they are shown.
+#pragma once
+
+#include <deque>
+#include <iosfwd>
+#include <streambuf>
+#include <string>
+
+// A stream buffer that drops what it receives but the last few lines.
+class trace_tail : public std::streambuf {
+public:
+    static constexpr std::size_t kept_lines = 10;
+    static constexpr std::size_t kept_columns = 500; // a longer line keeps its start
+
+    // The kept lines, each with its line end; an unfinished last line comes last.
+    std::string text() const;
+
+protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* s, std::streamsize n) override;
+
+private:
+    void put(char c);
+
+    std::deque<std::string> lines_;
+    std::string current_;
+};
+
+// While alive, points std::cerr at a trace_tail; restores the stream when it goes.
+class cerr_silencer {
+public:
+    cerr_silencer();
+    ~cerr_silencer();
+    cerr_silencer(const cerr_silencer&) = delete;
+    cerr_silencer& operator=(const cerr_silencer&) = delete;
+
+    // Writes the kept lines to the stream buffer that std::cerr had before.
+    void show_tail();
+    std::streambuf* original() const { return original_; }
+
+private:
+    trace_tail tail_;
+    std::streambuf* original_;
+};

@@ -1,0 +1,128 @@
+// Parsing of the batch command's arguments: accepted forms, defaults, and the exact
+// messages of every refusal.
+#include "cli/options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct accepted_case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> outputs;
+    std::vector<std::string> checks;
+    std::string report_dir;
+    bool json;
+    bool quiet;
+};
+
+std::vector<std::string> names(const std::vector<check_kind>& checks) {
+    std::vector<std::string> result;
+    for (check_kind check : checks) {
+        result.push_back(check_name(check));
+    }
+    return result;
+}
+
+const std::vector<std::string> forward = {"always-true", "always-false", "exists-true",
+                                          "exists-false"};
+const std::vector<std::string> all = {"always-true",          "always-false",    "exists-true",
+                                      "exists-false",         "exh-exists-true", "exh-exists-false",
+                                      "backward-always-false"};
+
+class AcceptedOptions : public testing::TestWithParam<accepted_case> {};
+
+TEST_P(AcceptedOptions, FillTheRecord) {
+    const accepted_case& c = GetParam();
+    parsed_options parsed = parse_options(c.arguments);
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.model, "m.blif");
+    EXPECT_EQ(parsed.options.outputs, c.outputs);
+    EXPECT_EQ(names(parsed.options.checks), c.checks);
+    EXPECT_EQ(parsed.options.report_dir, c.report_dir);
+    EXPECT_EQ(parsed.options.json, c.json);
+    EXPECT_EQ(parsed.options.quiet, c.quiet);
+    EXPECT_FALSE(parsed.options.help);
+    EXPECT_FALSE(parsed.options.version);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, AcceptedOptions,
+    testing::Values(
+        accepted_case{{"m.blif"}, {}, forward, "", false, false},
+        accepted_case{
+            {"-o", "y", "m.blif", "--output", "z"}, {"y", "z"}, forward, "", false, false},
+        accepted_case{{"--output=y", "-oz", "m.blif"}, {"y", "z"}, forward, "", false, false},
+        accepted_case{{"-o", "y", "-o", "y", "m.blif"}, {"y"}, forward, "", false, false},
+        accepted_case{{"-c", "exists-false", "m.blif"}, {}, {"exists-false"}, "", false, false},
+        accepted_case{{"--check=backward-always-false", "-cexh-exists-true", "m.blif"},
+                      {},
+                      {"backward-always-false", "exh-exists-true"},
+                      "",
+                      false,
+                      false},
+        accepted_case{{"-c", "exists-true", "-c", "forward", "m.blif"},
+                      {},
+                      {"exists-true", "always-true", "always-false", "exists-false"},
+                      "",
+                      false,
+                      false},
+        accepted_case{{"-c", "all", "-c", "always-true", "m.blif"}, {}, all, "", false, false},
+        accepted_case{
+            {"--report-dir", "out", "--json", "-q", "m.blif"}, {}, forward, "out", true, true},
+        accepted_case{{"--report-dir=a", "--report-dir=b", "--quiet", "m.blif"},
+                      {},
+                      forward,
+                      "b",
+                      false,
+                      true},
+        // a value may begin with a dash, and "--" ends the options
+        accepted_case{{"-o", "-x", "--", "m.blif"}, {"-x"}, forward, "", false, false}));
+
+TEST(Options, DashDashLetsAModelBeginWithADash) {
+    parsed_options parsed = parse_options({"--", "-m.blif"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.model, "-m.blif");
+}
+
+TEST(Options, HelpAndVersionNeedNoModel) {
+    EXPECT_TRUE(parse_options({"-h"}).options.help);
+    EXPECT_TRUE(parse_options({"--help"}).options.help);
+    EXPECT_TRUE(parse_options({"--version"}).options.version);
+    EXPECT_EQ(parse_options({"--version"}).error, "");
+    EXPECT_EQ(version_text(), "trelvane-check 0.3.0\n");
+}
+
+struct refused_case {
+    std::vector<std::string> arguments;
+    std::string error;
+};
+
+class RefusedOptions : public testing::TestWithParam<refused_case> {};
+
+TEST_P(RefusedOptions, GiveTheirMessage) {
+    EXPECT_EQ(parse_options(GetParam().arguments).error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, RefusedOptions,
+    testing::Values(
+        refused_case{{}, "no model given"}, refused_case{{"-q"}, "no model given"},
+        refused_case{{"a.blif", "b.blif"}, "one model at a time ('a.blif' and 'b.blif' given)"},
+        refused_case{{"--frobnicate", "m.blif"}, "unknown option '--frobnicate'"},
+        refused_case{{"--frobnicate=1", "m.blif"}, "unknown option '--frobnicate'"},
+        refused_case{{"-x", "m.blif"}, "unknown option '-x'"},
+        refused_case{{"-qh", "m.blif"}, "unknown option '-qh'"},
+        refused_case{{"--out", "y", "m.blif"}, "unknown option '--out'"},
+        refused_case{{"m.blif", "-o"}, "option '-o' needs a value"},
+        refused_case{{"m.blif", "--report-dir"}, "option '--report-dir' needs a value"},
+        refused_case{{"--json=yes", "m.blif"}, "option '--json' takes no value"},
+        refused_case{{"-c", "always", "m.blif"},
+                     "unknown check 'always' (expected always-true, always-false, "
+                     "exists-true, exists-false, exh-exists-true, exh-exists-false, "
+                     "backward-always-false, forward or all)"},
+        refused_case{{"--check=", "m.blif"},
+                     "unknown check '' (expected always-true, always-false, exists-true, "
+                     "exists-false, exh-exists-true, exh-exists-false, "
+                     "backward-always-false, forward or all)"}));
+
+} // namespace
