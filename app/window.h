@@ -1,0 +1,47 @@
+// The main window of trelvane: a plain record of its widgets, and the reset that brings
+// it back to the look it has when no model is loaded.
+#pragma once
+
+#include <array>
+
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Choice.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Output.H>
+
+class b_automaton;
+
+// Widgets keep FLTK's default callback, so each one that fires lands on FLTK's object
+// queue, which the event loop reads. The window owns the widgets; the record owns the window.
+struct wintrelvane_interface {
+    wintrelvane_interface();
+    wintrelvane_interface(const wintrelvane_interface&) = delete;
+    wintrelvane_interface& operator=(const wintrelvane_interface&) = delete;
+    ~wintrelvane_interface();
+
+    Fl_Double_Window* window;
+    Fl_Button* load_button;
+    Fl_Output* version_output;
+    Fl_Output* file_output;
+    Fl_Button* always_true_button;
+    Fl_Button* always_false_button;
+    Fl_Button* exists_true_button;
+    Fl_Button* exists_false_button;
+    Fl_Button* exit_button;
+    Fl_Choice* output_choice;
+    Fl_Box* computing_box;
+    Fl_Button* exh_exists_true_button;
+    Fl_Button* exh_exists_false_button;
+    Fl_Button* backtrack_button;
+
+    // The seven check buttons in the order in which they are shown and hidden.
+    std::array<Fl_Button*, 7> check_buttons() const;
+};
+
+// Back to the no-model look: the choice hidden and emptied, the check buttons hidden and
+// the file field emptied. Returns the automaton pointer the caller keeps, always null.
+b_automaton* clear(wintrelvane_interface& ui);
+
+// Shows the seven check buttons once an output has been picked.
+void show_check_buttons(wintrelvane_interface& ui);

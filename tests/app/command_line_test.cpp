@@ -1,0 +1,32 @@
+// The answers to a command-line argument.
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const version_answer = "        trelvane: symbolic analyser of blif files\n"
+                                   "        author Quenvel, version 0.3.0";
+const char* const unknown_answer = "unknown option ...try no option or -h !";
+
+struct answer_case {
+    const char* argument;
+    const char* answer;
+};
+
+class CommandLine : public testing::TestWithParam<answer_case> {};
+
+TEST_P(CommandLine, AnswersTheFirstArgument) {
+    EXPECT_EQ(command_line_answer(GetParam().argument), GetParam().answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLine,
+    testing::Values(answer_case{"-h", version_answer}, answer_case{"-v", version_answer},
+                    answer_case{"-H", unknown_answer}, answer_case{"-V", unknown_answer},
+                    answer_case{"--h", unknown_answer}, answer_case{"-hv", unknown_answer},
+                    answer_case{"-h ", unknown_answer}, answer_case{"h", unknown_answer},
+                    answer_case{"-", unknown_answer}, answer_case{"", unknown_answer},
+                    answer_case{"model.blif", unknown_answer}));
+
+} // namespace
