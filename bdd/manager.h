@@ -14,6 +14,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class bddpp_manager {
@@ -136,10 +137,13 @@ private:
 
     linked_node conjoin(linked_node x, linked_node y, bool disjunction);
     linked_node cofactor_by_cube(bdd_node* f, linked_node k);
+    linked_node cofactor_by_vector(bdd_node* f, const int* vector,
+                                   std::unordered_map<bdd_node*, linked_node>& done);
     linked_node make_node(int index, linked_node then_part, linked_node else_part);
     [[noreturn]] void report_inconsistent_result(bool disjunction, int result_index, linked_node x,
                                                  linked_node y, linked_node result);
     const std::vector<long>& support_of(bdd_node* node);
+    unsigned new_walk_stamp();
     void dump_node(std::ostream& stream, bdd_node* node, int indentation);
     void grow_variable_tables();
 
@@ -154,7 +158,7 @@ private:
     std::map<std::string, long> name_map_;
     bdd_node* constant_ = nullptr;
     op_cache cache_;
-    unsigned support_stamp_ = 0;
+    unsigned walk_stamp_ = 0;
 };
 
 // The function as a sum of products with " + ", " . " and "!" (mode 0), for diagnostics.

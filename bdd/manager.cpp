@@ -1,0 +1,197 @@
+// bddpp_manager: variables and their names, the constant node, finding or creating
+// nodes, and collection of nodes that nothing references.
+#include "bdd/manager.h"
+
+#include "base/process.h"
+
+#include <iostream>
+#include <new>
+
+bddpp_manager::bddpp_manager()
+    : names_(16), variable_nodes_(16, nullptr), index_of_id_(16, 0), id_of_index_(16, 0),
+      cache_(0) {
+    constant_ = new (nodes_.allocate()) bdd_node(this, 1, -1, 1, 1, nullptr, nullptr);
+}
+
+bddpp_manager::~bddpp_manager() {
+    std::vector<bdd_node*> all;
+    all.reserve(nodes_.size() + 1);
+    nodes_.for_each([&all](bdd_node* node) { all.push_back(node); });
+    all.push_back(constant_);
+    for (bdd_node* node : all) {
+        node->then_child = nullptr;
+        node->else_child = nullptr;
+        node->~bdd_node();
+    }
+}
+
+bdd bddpp_manager::Bdd_one() {
+    return bdd(this, 1, constant_);
+}
+
+bdd bddpp_manager::Bdd_zero() {
+    return bdd(this, -1, constant_);
+}
+
+void bddpp_manager::grow_variable_tables() {
+    capacity_ *= 2;
+    names_.resize(capacity_);
+    variable_nodes_.resize(capacity_, nullptr);
+    index_of_id_.resize(capacity_, 0);
+    id_of_index_.resize(capacity_, 0);
+}
+
+bdd_node* bddpp_manager::New_node_var_last(const std::string& name) {
+    if (number_of_variables_ == capacity_) {
+        grow_variable_tables();
+    }
+    auto known = name_map_.find(name);
+    if (known != name_map_.end()) {
+        return variable_nodes_[known->second];
+    }
+    int id = number_of_variables_;
+    names_[id] = name;
+    name_map_.emplace(name, id);
+    index_of_id_[id] = id;
+    id_of_index_[id] = id;
+    variable_nodes_[id] =
+        new (nodes_.allocate()) bdd_node(this, next_global_id_++, id, 0, -1, constant_, constant_);
+    ++number_of_variables_;
+    return variable_nodes_[id];
+}
+
+bdd bddpp_manager::New_var_last(const std::string& name) {
+    return bdd(this, 1, New_node_var_last(name));
+}
+
+bdd bddpp_manager::Bdd_var_by_id(long id) {
+    if (id >= 0 && id < number_of_variables_) {
+        return bdd(this, 1, variable_nodes_[id]);
+    }
+    std::cerr << "calling bddpp_manager::Bdd_var_by_id() with id= " << id << " :out of range!\n";
+    return Bdd_zero();
+}
+
+bdd bddpp_manager::Bdd_var_by_index(long index) {
+    if (index >= 0 && index < number_of_variables_) {
+        return bdd(this, 1, variable_nodes_[id_of_index_[index]]);
+    }
+    if (index == -1) {
+        return Bdd_one();
+    }
+    std::cerr << "calling bddpp_manager::Bdd_var_by_index() with index= " << index
+              << " :out of range!\n";
+    return bdd();
+}
+
+bdd bddpp_manager::Bdd_var_by_name(const std::string& name) {
+    auto known = name_map_.find(name);
+    if (known == name_map_.end()) {
+        return Bdd_zero();
+    }
+    return bdd(this, 1, variable_nodes_[known->second]);
+}
+
+long bddpp_manager::Index_var_by_name(const std::string& name) {
+    auto known = name_map_.find(name);
+    return known == name_map_.end() ? -1 : index_of_id_[known->second];
+}
+
+std::string bddpp_manager::Name_var_by_index(long index) {
+    if (index < 0 || index >= number_of_variables_) {
+        return std::string();
+    }
+    return names_[id_of_index_[index]];
+}
+
+void bddpp_manager::Map_integrate(bdd_node* node) {
+    nodes_.insert(node);
+}
+
+void bddpp_manager::Map_suppress(bdd_node* node) {
+    nodes_.remove(node);
+}
+
+namespace {
+long index_of(const bdd_node* node) {
+    if (node->variable_id < 0) {
+        return -1;
+    }
+    return node->manager == nullptr ? -3 : node->variable_index;
+}
+} // namespace
+
+bdd_node* bddpp_manager::Find_or_create_bdd_node(long index, int then_link, int else_link,
+                                                 bdd_node* then_child, bdd_node* else_child,
+                                                 int& link) {
+    link *= then_link;
+    int relative_else_link = then_link * else_link;
+    if (index == -1) {
+        return constant_;
+    }
+    if (index < -1 || index >= number_of_variables_) {
+        return nullptr;
+    }
+    if (then_child == constant_ && else_child == constant_) {
+        return relative_else_link == 1 ? constant_ : variable_nodes_[id_of_index_[index]];
+    }
+    long then_index = index_of(then_child);
+    long else_index = index_of(else_child);
+    bool then_too_high = then_index >= 0 && index >= then_index;
+    if (then_too_high || (else_index >= 0 && index >= else_index)) {
+        std::cerr << "FATAL ERROR: Bad call of bddpp_manager::Find_or_create_bdd_node():\n"
+                  << "  index " << index << " is not less than "
+                  << (then_too_high ? " its then node index (" : " its else node index (")
+                  << (then_too_high ? then_index : else_index) << ")\n";
+        end_process(1);
+    }
+    int id = id_of_index_[index];
+    bdd_node* node = nodes_.find(id, relative_else_link, then_child, else_child);
+    if (node != nullptr) {
+        return node;
+    }
+    node = new (nodes_.allocate())
+        bdd_node(this, next_global_id_++, id, 0, relative_else_link, then_child, else_child);
+    ++then_child->reference_count;
+    ++else_child->reference_count;
+    std::size_t count = nodes_.size();
+    if ((count & (count - 1)) == 0) {
+        cache_.fit_to(count);
+    }
+    return node;
+}
+
+void bddpp_manager::Bdd_gc() {
+    auto collectable = [this](const bdd_node* node) {
+        return node->variable_id >= 0 && variable_nodes_[node->variable_id] != node;
+    };
+    std::vector<bdd_node*> unreferenced;
+    nodes_.for_each([&](bdd_node* node) {
+        if (node->reference_count <= 0 && collectable(node)) {
+            unreferenced.push_back(node);
+        }
+    });
+    // A child joins when its last parent goes: its count then reaches exactly zero once,
+    // so no node is freed twice.
+    while (!unreferenced.empty()) {
+        bdd_node* node = unreferenced.back();
+        unreferenced.pop_back();
+        bdd_node* then_child = node->then_child;
+        bdd_node* else_child = node->else_child;
+        Map_suppress(node);
+        node->~bdd_node();
+        nodes_.release(node);
+        if (then_child->reference_count == 0 && collectable(then_child)) {
+            unreferenced.push_back(then_child);
+        }
+        if (else_child != then_child && else_child->reference_count == 0 &&
+            collectable(else_child)) {
+            unreferenced.push_back(else_child);
+        }
+    }
+    cache_.clear();
+}
+
+void bddpp_manager::set_cache_enabled(bool enabled) {
+    cache_.set_enabled(enabled);
+}
