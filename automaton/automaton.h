@@ -1,0 +1,71 @@
+// The symbolic automaton of one loaded model: its name tables and counts, its forest of
+// equations (which owns the manager), the registers' initial values, and the operations
+// that order, step and explore it.
+#pragma once
+
+#include "bdd/handle.h"
+
+#include <list>
+#include <string>
+#include <vector>
+
+class b_autom_dec;
+class Bddexpressionwood;
+class bddpp_manager;
+
+class b_automaton {
+public:
+    // Takes the forest of dec and the first nb_state_vars entries of init (1 or 0 for each
+    // register), then marks the next-state and output equations as kept.
+    b_automaton(b_autom_dec* dec, int* init, bdd assertion, bdd invariant);
+    // Releases every handle, then the forest and, through it, the manager.
+    ~b_automaton();
+    b_automaton(const b_automaton&) = delete;
+    b_automaton& operator=(const b_automaton&) = delete;
+
+    void keep_outputs_registers_equations();
+
+    bddpp_manager* manager_associe() const;
+    Bddexpressionwood* wood_associee() const { return wood; }
+    int nb_state_vars() const { return state_count; }
+    int nb_inputs() const { return input_count; }
+    int nb_outputs() const { return output_count; }
+    int nb_locals() const { return local_count; }
+    // The name, or "?" with a message when i is out of range.
+    std::string nom_input(int i) const;
+    std::string nom_output(int i) const;
+    std::list<std::string> state_vars_list() const;
+    std::list<std::string> next_state_vars_list() const;
+
+    // The right member defining the named variable, or an empty handle.
+    bdd bdd_exp_ident_associe(const std::string& name) const;
+    // The initial state as a cube over the register variables.
+    bdd bdd_etat_init();
+    // The initial state as a literal vector (2 beyond the registers); returns its length.
+    int etat_init(int* values);
+
+    // Dates the equations afresh; returns the equations caught in or behind a loop.
+    std::list<long> sort();
+
+    // Symbolic successors of a state set, one case per entry (automaton/successors.cpp).
+    int evaluation_etats_suivants(bdd& state, bdd* conditions, bdd* next_states, bdd* outputs,
+                                  int capacity = 1024);
+    // Explicit step and input sensitivity (automaton/explicit_step.cpp).
+    int evaluation_etat_suivant(int* in, int report, int* out);
+    std::list<bdd> sensibilite_entrees(bdd state, long index);
+
+private:
+    std::vector<std::string> state_var_names;
+    std::vector<std::string> next_state_var_names;
+    std::vector<std::string> input_names;
+    std::vector<std::string> output_names;
+    std::vector<std::string> local_names;
+    int state_count;
+    int input_count;
+    int output_count;
+    int local_count;
+    Bddexpressionwood* wood;
+    std::vector<int> initial_values;
+    bdd assertion;
+    bdd invariant;
+};

@@ -1,0 +1,11 @@
+// Ordering of the equations after loading: the forest is dated afresh and the equations
+// caught in combinational loops are returned.
+#include "automaton/automaton.h"
+
+#include "expr/wood.h"
+
+std::list<long> b_automaton::sort() {
+    wood->forget_dates();
+    wood->compute_dates();
+    return wood->loop_detection();
+}
