@@ -1,0 +1,124 @@
+// The four forward symbolic checks: one breadth-first exploration of the reachable state
+// sets, told by a small table which value of the property it looks for and what a finding is.
+#include <deque>
+#include <iostream>
+#include <vector>
+
+#include "automaton/automaton.h"
+#include "base/process.h"
+#include "bdd/bdd.h"
+#include "check/checks.h"
+#include "check/context.h"
+#include "check/property.h"
+#include "check/report.h"
+#include "expr/wood.h"
+
+namespace {
+
+// Room for the successor cases of one state; a state with more ends the program.
+constexpr int successor_capacity = 1024;
+
+struct forward_setting {
+    const char* header_text;
+    bool property_value; // the value of the output that the property literal stands for
+    bool
+        finding_when_implied; // a finding is a case whose outputs imply the literal (exists-checks)
+    const char* summary_word;
+};
+
+const forward_setting always_true{" IS ALWAYS TRUE", true, false, bad_cases_word};
+const forward_setting always_false{" IS ALWAYS FALSE", false, false, bad_cases_word};
+const forward_setting exists_true{" EXISTS AS TRUE", true, true, good_cases_word};
+const forward_setting exists_false{" EXISTS AS FALSE", false, true, good_cases_word};
+
+int explore_forward(const std::string& rst_name, b_automaton* automaton, int index,
+                    const forward_setting& setting, check_run* run) {
+    bddpp_manager* manager = automaton->manager_associe();
+    automaton->wood_associee()->compute_dates();
+    bdd reached = manager->Bdd_zero();
+    std::vector<bdd> conditions(successor_capacity);
+    std::vector<bdd> next_states(successor_capacity);
+    std::vector<bdd> outputs(successor_capacity);
+
+    const std::string property = automaton->nom_output(index);
+    check_report report(rst_name, property, setting.header_text);
+
+    const long output_variable = output_variable_index(*automaton, index);
+    bdd literal = output_variable >= 0 ? manager->Bdd_var_by_index(output_variable)
+                                       : manager->Bdd_var_by_name(property);
+    if (!setting.property_value) {
+        literal = manager->Bdd_not(literal);
+    }
+
+    std::deque<FSM_context> queue;
+    FSM_context start;
+    start.define_manager(manager);
+    start.add_state(automaton->bdd_etat_init());
+    queue.push_back(start);
+
+    // A finding flips the verdict that holds while none is made.
+    const int verdict_without_finding = setting.finding_when_implied ? 0 : 1;
+    int result = verdict_without_finding;
+    int findings = 0;
+    long covered = 0;
+    long explored = 0;
+
+    while (!queue.empty()) {
+        FSM_context front = std::move(queue.front());
+        queue.pop_front();
+        bdd current = front.last_state();
+        const int cases = automaton->evaluation_etats_suivants(
+            current, conditions.data(), next_states.data(), outputs.data(), successor_capacity);
+        if (cases > successor_capacity - 1) {
+            std::cerr << "Too many next states! aborting ..." << std::endl;
+            end_process(1);
+        }
+        for (int i = 0; i < cases; ++i) {
+            FSM_context step = front;
+            step.add_trans(conditions[i], outputs[i], next_states[i]);
+            const bool implied = manager->Bdd_imply(outputs[i], literal) != 0;
+            if (implied == setting.finding_when_implied) {
+                ++findings;
+                report.write_path(findings, step);
+                result = 1 - verdict_without_finding;
+            } else if (!manager->Bdd_imply(next_states[i], reached)) {
+                reached = manager->Bdd_or(reached, next_states[i]);
+                queue.push_back(std::move(step));
+                ++covered;
+            }
+        }
+        ++explored;
+        if (run != nullptr && run->progress) {
+            run->progress(explored, queue.size());
+        }
+    }
+
+    report.write_summary(covered, findings, setting.summary_word);
+    if (run != nullptr) {
+        run->findings = findings;
+        run->states = covered;
+    }
+    return result;
+}
+
+} // namespace
+
+int check_always_true_property(std::string rst_name, b_automaton* automaton, std::list<std::string>,
+                               int index, check_run* run) {
+    return explore_forward(rst_name, automaton, index, always_true, run);
+}
+
+int check_always_false_property(std::string rst_name, b_automaton* automaton,
+                                std::list<std::string>, int index, check_run* run) {
+    return explore_forward(rst_name, automaton, index, always_false, run);
+}
+
+int check_exists_true_property(std::string rst_name, b_automaton* automaton, std::list<std::string>,
+                               int index, check_run* run) {
+    return explore_forward(rst_name, automaton, index, exists_true, run);
+}
+
+int check_exists_false_property(std::string rst_name, b_automaton* automaton,
+                                std::list<std::string>, int index, check_run* run) {
+    return explore_forward(rst_name, automaton, index, exists_false, run);
+}
