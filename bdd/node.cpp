@@ -10,9 +10,11 @@ bdd_node::bdd_node(bddpp_manager* owner, std::int64_t global, long variable, int
       next_in_bucket(nullptr), manager(owner), signature(-1), global_id(global), incremental_id(0),
       mark(0), visit_stamp(0) {
     if (variable >= 0) {
-        variable_index = owner->index_of_id_[variable];
         signature = bdd_node_signature(variable, else_link, then_node, else_node);
-        owner->Map_integrate(this);
+        if (owner != nullptr) {
+            variable_index = owner->index_of_id_[variable];
+            owner->Map_integrate(this);
+        }
     }
 }
 

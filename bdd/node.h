@@ -10,8 +10,8 @@ class bddpp_manager;
 
 struct bdd_node {
     // Sets the fields; with a variable id of 0 or more it also computes the signature and
-    // enters the node in its manager's node table (Map_integrate). Reference counts of the
-    // children are left to the caller.
+    // enters the node in its manager's node table (Map_integrate), when it has a manager. Reference
+    // counts of the children are left to the caller.
     bdd_node(bddpp_manager* manager, std::int64_t global_id, long variable_id, int reference_count,
              int else_link_type, bdd_node* then_child, bdd_node* else_child);
     // Lowers the reference counts of both children (when not null); never frees them.
