@@ -1,0 +1,22 @@
+/* The N-queens build run with the peer package. It is written in C against the peer's C
+   interface: the peer's C++ interface declares a class named like our handle. */
+#pragma once
+
+#include <stddef.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+struct queens_figures {
+    double seconds;
+    size_t result_nodes;
+    size_t table_nodes;
+    double solutions;
+};
+
+struct queens_figures run_peer_queens(int n);
+
+#ifdef __cplusplus
+}
+#endif
