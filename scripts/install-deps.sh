@@ -8,7 +8,7 @@ packages=(
     flex bison
     libfltk1.3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xdotool imagemagick
+    xvfb xdotool imagemagick tesseract-ocr tesseract-ocr-eng
     libbdd-dev berkeley-abc
     clang libclang-rt-14-dev
 )
