@@ -31,13 +31,21 @@ std::string report_text() {
     return std::regex_replace(read_text_file(report_name), seconds, "TERMINATED IN 0 SECONDS");
 }
 
+std::list<std::string> output_names(const b_automaton& automaton) {
+    std::list<std::string> names;
+    for (int j = 0; j < automaton.nb_outputs(); ++j) {
+        names.push_back(automaton.nom_output(j));
+    }
+    return names;
+}
+
 // Runs a check with its trace on the standard error stream silenced.
 int run_quietly(check_function check, test_model& model, const std::string& output,
                 check_run* run = nullptr) {
     std::ostringstream trace;
     std::streambuf* previous = std::cerr.rdbuf(trace.rdbuf());
-    const int verdict =
-        check(report_name, model.automaton(), {"o", "p", "q", "z"}, model.output(output), run);
+    const int verdict = check(report_name, model.automaton(), output_names(*model.automaton()),
+                              model.output(output), run);
     std::cerr.rdbuf(previous);
     return verdict;
 }
@@ -250,7 +258,7 @@ TEST(ExhaustiveAgainstForward, SameVerdictsOnRandomModels) {
     int compared = 0;
     int verified = 0;
     int unevaluable = 0;
-    for (std::uint32_t seed = 1; seed <= 150; ++seed) {
+    for (std::uint32_t seed = 1; seed <= 400; ++seed) {
         const netlist circuit = random_netlist(seed);
         if (circuit.registers > 3) {
             continue;

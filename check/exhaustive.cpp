@@ -1,0 +1,151 @@
+// The two exhaustive checks: every simple path from the initial state, one explicit state
+// at a time, trying from each state only the input cases that matter to the property.
+#include "check/exhaustive.h"
+
+#include <deque>
+#include <set>
+#include <vector>
+
+#include "automaton/automaton.h"
+#include "base/process.h"
+#include "bdd/bdd.h"
+#include "check/checks.h"
+#include "check/context.h"
+#include "check/property.h"
+#include "check/report.h"
+#include "expr/wood.h"
+
+namespace {
+
+struct exhaustive_setting {
+    const char* header_text;
+    int wanted_value; // the value of the property output that makes a step a finding
+};
+
+const exhaustive_setting exists_true{" EXHAUSTIVE EXISTS AS TRUE", 1};
+const exhaustive_setting exists_false{" EXHAUSTIVE EXISTS AS FALSE", 0};
+
+// The names of the variables that stand for the given outputs. An output whose name the
+// model also uses for a register has a variable of its own, and the register's variable
+// holds the next state after a step, not the output's value.
+std::list<std::string> output_variable_names(const b_automaton& automaton,
+                                             const std::list<std::string>& output_names) {
+    bddpp_manager* manager = automaton.manager_associe();
+    std::list<std::string> names;
+    for (const std::string& name : output_names) {
+        long variable = -1;
+        for (int j = 0; j < automaton.nb_outputs() && variable < 0; ++j) {
+            if (automaton.nom_output(j) == name) {
+                variable = output_variable_index(automaton, j);
+            }
+        }
+        names.push_back(variable >= 0 ? manager->Name_var_by_index(variable) : name);
+    }
+    return names;
+}
+
+// The literal vector of one step: the state and the input case. Without registers and with
+// a property that reads no input both are the constant true, and then nothing is known.
+void write_step_values(bddpp_manager& manager, const bdd& step, std::vector<int>& values) {
+    if (manager.Bdd_is_one_tautologic(step)) {
+        std::fill(values.begin(), values.end(), 2);
+        return;
+    }
+    manager.Bdd_to_literals(step, values.data());
+}
+
+int explore_simple_paths(const std::string& rst_name, b_automaton* automaton,
+                         const std::list<std::string>& output_names, int index,
+                         const exhaustive_setting& setting, check_run* run) {
+    bddpp_manager* manager = automaton->manager_associe();
+    automaton->wood_associee()->compute_dates();
+    check_report report(rst_name, automaton->nom_output(index), setting.header_text);
+
+    std::vector<int> current(manager->nb_vars());
+    std::vector<int> next(manager->nb_vars());
+    const long property = output_variable_index(*automaton, index);
+    const std::list<std::string> described = output_variable_names(*automaton, output_names);
+    const int registers = automaton->nb_state_vars();
+
+    automaton->etat_init(current.data());
+    std::deque<FSM_context> queue(1);
+    queue.front().define_manager(manager);
+    queue.front().add_state(manager->Literals_to_bdd(current.data()));
+
+    int result = 0;
+    int findings = 0;
+    long queued = 0;
+    long explored = 0;
+    while (!queue.empty()) {
+        // Every function still needed is held by the queued paths.
+        manager->Bdd_gc();
+        const FSM_context front = std::move(queue.front());
+        queue.pop_front();
+        const bdd state = front.last_state();
+        for (const bdd& condition : automaton->sensibilite_entrees(state, property)) {
+            write_step_values(*manager, manager->Bdd_and(condition, state), current);
+            if (!automaton->evaluation_etat_suivant(current.data(), 1, next.data())) {
+                end_process(1);
+            }
+            const bdd next_state =
+                manager->Bdd_keep_first_variables(manager->Literals_to_bdd(next.data()), registers);
+            FSM_context step = front;
+            step.add_trans(condition,
+                           internal_b_automaton_filtre_sorties(manager, next.data(), described),
+                           next_state);
+            // A finding does not end its path: later findings along it are reported too.
+            if (property >= 0 && next[property] == setting.wanted_value) {
+                result = 1;
+                ++findings;
+                report.write_path(findings, step);
+            }
+            if (!front.state_already_fund(next_state)) {
+                queue.push_back(std::move(step));
+                ++queued;
+            }
+        }
+        ++explored;
+        if (run != nullptr && run->progress) {
+            run->progress(explored, queue.size());
+        }
+    }
+
+    report.write_summary(queued, findings, good_cases_word);
+    if (run != nullptr) {
+        run->findings = findings;
+        run->states = queued;
+    }
+    return result;
+}
+
+} // namespace
+
+bdd internal_b_automaton_filtre_sorties(bddpp_manager* manager, const int* values,
+                                        const std::list<std::string>& output_names) {
+    std::set<long> true_outputs;
+    for (const std::string& name : output_names) {
+        const long variable = manager->Index_var_by_name(name);
+        if (variable >= 0 && values[variable] == 1) {
+            true_outputs.insert(variable);
+        }
+    }
+    if (true_outputs.empty()) {
+        return manager->Bdd_zero();
+    }
+    bdd outputs = manager->Bdd_one();
+    for (long variable : true_outputs) {
+        outputs = manager->Bdd_and(outputs, manager->Bdd_var_by_index(variable));
+    }
+    return outputs;
+}
+
+int check_exh_exists_true_property(std::string rst_name, b_automaton* automaton,
+                                   std::list<std::string> output_names, int index, check_run* run) {
+    return explore_simple_paths(rst_name, automaton, output_names, index, exists_true, run);
+}
+
+int check_exh_exists_false_property(std::string rst_name, b_automaton* automaton,
+                                    std::list<std::string> output_names, int index,
+                                    check_run* run) {
+    return explore_simple_paths(rst_name, automaton, output_names, index, exists_false, run);
+}
