@@ -33,9 +33,7 @@ void Bddexpressionwood::internal_global_build_dependances() {
     for (long i = 0; i < nb_bdd_vars; ++i) {
         if (exp_table[i] == nullptr)
             continue;
-        std::set<long> support = manager->set_of_index_depend_on(exp_table[i]->bdd_exp);
-        if (support != exp_table[i]->dependances)
-            writable(i)->dependances = std::move(support);
+        refresh_dependencies(i);
         for (long d : exp_table[i]->dependances)
             add_user(d, i);
     }

@@ -61,14 +61,9 @@ void Bddexpressionwood::update_bdd_vars() {
         exp_table.resize(capacity, nullptr);
         users.resize(capacity);
         late_dates.resize(capacity, 0);
-        // Moved equations recompute their dependencies; an equation that other copies
-        // share is made private only when its set actually changes.
         for (long i = 0; i < nb_bdd_vars; ++i) {
-            if (exp_table[i] == nullptr)
-                continue;
-            std::set<long> support = manager->set_of_index_depend_on(exp_table[i]->bdd_exp);
-            if (support != exp_table[i]->dependances)
-                writable(i)->dependances = std::move(support);
+            if (exp_table[i] != nullptr)
+                refresh_dependencies(i);
         }
     }
     for (long i = nb_bdd_vars; i < n; ++i) {
@@ -206,6 +201,12 @@ void Bddexpressionwood::move_users(long i, const std::set<long>& before,
         if (before.count(a) == 0)
             add_user(a, i);
     }
+}
+
+void Bddexpressionwood::refresh_dependencies(long index) {
+    std::set<long> support = manager->set_of_index_depend_on(exp_table[index]->bdd_exp);
+    if (support != exp_table[index]->dependances)
+        writable(index)->dependances = std::move(support);
 }
 
 void Bddexpressionwood::set_right_member(long index, const bdd& f) {

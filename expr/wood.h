@@ -83,6 +83,9 @@ private:
     void remove_user(long a, long i);
     // Moves i from the users sets of before-only variables to those of after-only ones.
     void move_users(long i, const std::set<long>& before, const std::set<long>& after);
+    // Recomputes the dependencies of slot index from its right member; an equation shared
+    // with other copies is made private only when they actually change.
+    void refresh_dependencies(long index);
     void set_right_member(long index, const bdd& f);
     bool raise_early_date(long index, long date);
     bool raise_late_date(long index, long date);
