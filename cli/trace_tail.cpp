@@ -11,6 +11,11 @@ std::string trace_tail::text() const {
     return out + current_;
 }
 
+void trace_tail::clear() {
+    lines_.clear();
+    current_.clear();
+}
+
 trace_tail::int_type trace_tail::overflow(int_type c) {
     if (!traits_type::eq_int_type(c, traits_type::eof())) {
         put(traits_type::to_char_type(c));
@@ -47,4 +52,8 @@ void cerr_silencer::show_tail() {
     std::string text = tail_.text();
     original_->sputn(text.data(), static_cast<std::streamsize>(text.size()));
     original_->pubsync();
+}
+
+void cerr_silencer::forget_tail() {
+    tail_.clear();
 }

@@ -15,6 +15,7 @@ public:
 
     // The kept lines, each with its line end; an unfinished last line comes last.
     std::string text() const;
+    void clear();
 
 protected:
     int_type overflow(int_type c) override;
@@ -37,6 +38,8 @@ public:
 
     // Writes the kept lines to the stream buffer that std::cerr had before.
     void show_tail();
+    // Drops the kept lines once a message has told the user what went wrong.
+    void forget_tail();
     std::streambuf* original() const { return original_; }
 
 private:
