@@ -163,10 +163,11 @@ TEST_F(engine, LiteralVectors) {
 
     EXPECT_EQ(literals_of(AND(NOT(x), AND(y, NOT(w)))), (std::vector<int>{0, 1, 2, 0}));
     EXPECT_EQ(literals_of(NOT(z)), (std::vector<int>{2, 2, 0, 2}));
-    EXPECT_EQ(stderr_of([&] { manager.Bdd_node_to_literals(1, nullptr, values.data()); }),
+    std::vector<int> four(4, 7);
+    EXPECT_EQ(stderr_of([&] { manager.Bdd_node_to_literals(1, nullptr, four.data()); }),
               "Warning: bddpp_manager::Bdd_node_to_literals() call with a NULL bdd node !\n");
-    EXPECT_EXIT(manager.Bdd_to_literals(manager.Bdd_one(), values.data()),
-                testing::ExitedWithCode(1),
+    EXPECT_EQ(four, (std::vector<int>{2, 2, 2, 2}));
+    EXPECT_EXIT(manager.Bdd_to_literals(manager.Bdd_one(), four.data()), testing::ExitedWithCode(1),
                 exactly("ERROR in  bddpp_manager::Bdd_node_to_literals() :\n"
                         "constant 1 is not a literal ...\n"));
 }
