@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds trelvane in Release and runs it.
+# Installs what is missing and builds trelvane in Release. With a display, opens the
+# window; without one, checks a bundled example with the batch command and prints the
+# verdicts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -7,8 +9,20 @@ bash scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$(nproc)"
 
-if [ -x build/app/trelvane ]; then
+if [ -n "${DISPLAY:-}" ] && [ -x build/app/trelvane ]; then
     exec build/app/trelvane
 fi
-echo "trelvane: the window is not built yet; the engine and its tests are (see README.md)."
-exit 1
+
+# The checks write their log and report beside the model: work on a copy in build/.
+mkdir -p build/examples
+cp examples/traffic_light.blif build/examples/
+echo "No display: checking examples/traffic_light.blif with the batch command."
+status=0
+build/cli/trelvane-check --quiet --check all --report-dir build/examples/reports \
+    build/examples/traffic_light.blif || status=$?
+echo "Reports: build/examples/reports/<output>.<check>.rst"
+# 3 only says that some output fails some check, which this example is meant to show.
+if [ "$status" -eq 3 ]; then
+    status=0
+fi
+exit "$status"
