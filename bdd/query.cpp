@@ -2,6 +2,7 @@
 // path, one implicant, literal vectors, three-valued evaluation and the scratch walks.
 #include "base/process.h"
 #include "bdd/manager.h"
+#include "bdd/node_walk.h"
 
 #include <algorithm>
 #include <iostream>
@@ -117,28 +118,19 @@ const std::vector<long>& bddpp_manager::support_of(bdd_node* node) {
         return *node->support;
     }
     auto support = std::make_unique<std::vector<long>>();
-    if (node != constant_) {
-        unsigned stamp = new_walk_stamp();
-        std::vector<bdd_node*> pending{node};
-        node->visit_stamp = stamp;
-        while (!pending.empty()) {
-            bdd_node* current = pending.back();
-            pending.pop_back();
-            if (current->support && current != node) {
-                support->insert(support->end(), current->support->begin(), current->support->end());
-                continue;
-            }
-            support->push_back(current->variable_id);
-            for (bdd_node* child : {current->then_child, current->else_child}) {
-                if (child != constant_ && child->visit_stamp != stamp) {
-                    child->visit_stamp = stamp;
-                    pending.push_back(child);
-                }
-            }
+    visit_once_below(node, new_walk_stamp(), [&](bdd_node* current) {
+        if (current == constant_) {
+            return false;
         }
-        std::sort(support->begin(), support->end());
-        support->erase(std::unique(support->begin(), support->end()), support->end());
-    }
+        if (current->support && current != node) {
+            support->insert(support->end(), current->support->begin(), current->support->end());
+            return false;
+        }
+        support->push_back(current->variable_id);
+        return true;
+    });
+    std::sort(support->begin(), support->end());
+    support->erase(std::unique(support->begin(), support->end()), support->end());
     node->support = std::move(support);
     return *node->support;
 }
@@ -376,24 +368,11 @@ void bddpp_manager::Bdd_clear_marks(bdd_node* node) {
         return;
     }
     // Each node below is cleared once, whatever the number of paths to it.
-    unsigned stamp = new_walk_stamp();
-    std::vector<bdd_node*> pending{node};
-    node->visit_stamp = stamp;
-    while (!pending.empty()) {
-        bdd_node* current = pending.back();
-        pending.pop_back();
+    visit_once_below(node, new_walk_stamp(), [this](bdd_node* current) {
         current->mark = 0;
-        if (current->manager == nullptr || current->variable_id < 0 ||
-            current->variable_index >= number_of_variables_) {
-            continue;
-        }
-        for (bdd_node* child : {current->then_child, current->else_child}) {
-            if (child != nullptr && child->visit_stamp != stamp) {
-                child->visit_stamp = stamp;
-                pending.push_back(child);
-            }
-        }
-    }
+        return current->manager != nullptr && current->variable_id >= 0 &&
+               current->variable_index < number_of_variables_;
+    });
 }
 
 void bddpp_manager::Bdd_global_clear_marks() {

@@ -42,8 +42,18 @@ protected:
         return values;
     }
 
+    // The text of the operations that refuse a handle of another manager.
+    static std::string refusal(const std::string& operation, const bdd& f) {
+        std::ostringstream form;
+        form << f;
+        return "ERROR in bddpp_manager::" + operation + "():\n   bdd : " + form.str() +
+               ", is not allocated or associated with a bad BDD manager...\n";
+    }
+
     bddpp_manager manager;
     bdd x, y, z, w;
+    bddpp_manager other_manager;
+    bdd stranger = other_manager.New_var_last("x");
 };
 
 // Runs the action and returns what it wrote on the standard error stream.

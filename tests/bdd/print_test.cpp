@@ -169,14 +169,9 @@ TEST_F(printing, DiagnosticForm) {
 }
 
 TEST_F(printing, SopOfAnotherManagerEndsTheProcess) {
-    bddpp_manager other;
-    bdd stranger = other.New_var_last("x");
-    std::ostringstream form;
-    form << stranger;
     std::list<bdd> list;
     EXPECT_EXIT(manager.Bdd_sop(stranger, list, 0), testing::ExitedWithCode(1),
-                exactly("ERROR in bddpp_manager::Bdd_sop():\n   bdd : " + form.str() +
-                        ", is not allocated or associated with a bad BDD manager...\n"));
+                exactly(refusal("Bdd_sop", stranger)));
 }
 
 } // namespace

@@ -23,8 +23,6 @@ TEST_F(engine, TopVariableAndCofactors) {
 }
 
 TEST_F(engine, HandlesOfAnotherManagerAreRefused) {
-    bddpp_manager other;
-    bdd stranger = other.New_var_last("x");
     long answer = 0;
     EXPECT_EQ(stderr_of([&] { answer = manager.Bdd_if_id(stranger); }),
               "Error in bddpp_manager::Bdd_if_id(): bad Bdd manager or bdd not initialized!\n");
@@ -135,13 +133,8 @@ TEST_F(engine, OneImplicantPicksTheSmallerSide) {
     for (const row& r : rows) {
         EXPECT_EQ(manager.Bdd_one_implicant(r.f), r.expected) << r.name;
     }
-    bddpp_manager other;
-    bdd stranger = other.New_var_last("x");
-    std::ostringstream form;
-    form << stranger;
     EXPECT_EXIT(manager.Bdd_one_implicant(stranger), testing::ExitedWithCode(1),
-                exactly("ERROR in bddpp_manager::Bdd_one_implicant():\n   bdd : " + form.str() +
-                        ", is not allocated or associated with a bad BDD manager...\n"));
+                exactly(refusal("Bdd_one_implicant", stranger)));
 }
 
 TEST_F(engine, LiteralVectors) {

@@ -1,0 +1,27 @@
+// A walk that meets every node below a root once, whatever the number of paths to it,
+// using the nodes' visit stamps (the printers' marks stay untouched).
+#pragma once
+
+#include "bdd/node.h"
+
+#include <vector>
+
+// Calls visit(node) once per node reachable from root; when visit returns true the walk
+// goes on into that node's children. `stamp` must be fresh for this walk.
+template <class Visit> void visit_once_below(bdd_node* root, unsigned stamp, Visit visit) {
+    std::vector<bdd_node*> pending{root};
+    root->visit_stamp = stamp;
+    while (!pending.empty()) {
+        bdd_node* current = pending.back();
+        pending.pop_back();
+        if (!visit(current)) {
+            continue;
+        }
+        for (bdd_node* child : {current->then_child, current->else_child}) {
+            if (child != nullptr && child->visit_stamp != stamp) {
+                child->visit_stamp = stamp;
+                pending.push_back(child);
+            }
+        }
+    }
+}
