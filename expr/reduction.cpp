@@ -57,7 +57,7 @@ void Bddexpressionwood::constants_propagation(std::list<int>& keep) {
             if (reduced == exp_table[u]->bdd_exp)
                 continue;
             Bddexpression* q = writable(u);
-            dependencies_on_entry.emplace(u, q->dependances);
+            dependencies_on_entry.try_emplace(u, q->dependances);
             q->bdd_exp = reduced;
             q->internal_build_dependances();
             if (ready_to_act(u))
