@@ -217,7 +217,7 @@ linked_node bddpp_manager::cofactor_by_vector(bdd_node* f, const int* vector,
         return {1, f};
     }
     auto known = done.find(f);
-    if (known != done.end()) {
+    if (known != done.end() && cache_enabled()) {
         return known->second;
     }
     int entry = vector[f->variable_index];

@@ -121,17 +121,17 @@ bdd bddpp_manager::Bdd_compose(const bdd& f, const bdd& v, const bdd& g) {
                      "variable!\n";
         return Bdd_zero();
     }
-    walk_memo done;
+    walk_memo done(cache_enabled());
     return compose_below(*this, f, Bdd_if_index(v), g, done);
 }
 
 bdd bddpp_manager::Bdd_replace_vars(const bdd& f, const long* table) {
-    walk_memo done;
+    walk_memo done(cache_enabled());
     return rename_below(*this, f, table, done);
 }
 
 bdd bddpp_manager::Bdd_keep_first_variables(const bdd& f, long n) {
-    walk_memo done;
+    walk_memo done(cache_enabled());
     return keep_first_below(*this, f, n, done);
 }
 

@@ -46,7 +46,8 @@ public:
     void Bdd_gc();
     std::size_t node_count() const { return nodes_.size(); }
     bdd_node* constant_node() const { return constant_; }
-    // The computed table changes speed only; switching it off is for comparisons.
+    // The computed table and the memories of the rebuilding walks change speed only;
+    // switching them off, for comparisons, gives the same nodes with the same global ids.
     void set_cache_enabled(bool enabled);
     bool cache_enabled() const { return cache_.enabled(); }
 
