@@ -12,10 +12,8 @@ class bddpp_manager;
 
 // With R registers, I inputs and O outputs: register k is variable k, its next-state
 // signal R + k, input j 2R + j, output j 2R + I + j, then the locals. Inputs, outputs and
-// locals are in increasing byte order. A name standing in several places still gets one
-// variable per place: the occurrence in a register or input place (else the first one)
-// keeps the name, the others get a variable of their own named "<name>@<place>", and a
-// next-state, output or local place is defined by an equation as equal to the owner.
+// locals are in increasing byte order. The layout holds when every name occurs once over
+// the five groups (the BLIF front end gives each role of a signal its own name).
 class b_autom_dec {
 public:
     // Ends the process with status 1 when the two register lists differ in length.
