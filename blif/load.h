@@ -1,0 +1,28 @@
+// Loading a BLIF model into a symbolic automaton: the steps shared by the window, the
+// batch command and the fuzzer, without any user interface.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "automaton/automaton.h"
+
+// Texts shown to the user when a load fails.
+inline constexpr const char* file_not_found_message = "file not found!";
+inline constexpr const char* parse_error_message = "error in parsing file! ";
+inline constexpr const char* dependence_loop_message = "ERROR DEPENDANCE LOOP DETECTED!";
+
+struct blif_load_result {
+    bool loaded = false;
+    std::string message;                    // the failure's text for the user; empty after a load
+    std::unique_ptr<b_automaton> automaton; // null unless loaded
+    std::vector<std::string> output_names;  // by output index
+    std::string log_name;                   // path + ".log", written by every attempt
+    std::string rst_name;                   // path + ".rst", for the checks' reports
+};
+
+// Reads the model at `path`: pre-parse, parse, equation ordering, output names. The log
+// file is created or truncated even when the model cannot be read. Diagnostics go to the
+// standard error stream; a failed pre-parse ends the process with status 1.
+blif_load_result load_blif_model(const std::string& path);
