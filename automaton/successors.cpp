@@ -51,19 +51,20 @@ bool cofactors_agree(bddpp_manager* manager, const Bddexpressionwood& wood, cons
 
 // The cube of the constant equations in slots first .. first + count - 1 over the
 // variables literal_first .. literal_first + count - 1; slots without equation add nothing.
+// Built from the last variable up, so that each literal goes on top of the cube.
 bdd constants_cube(bddpp_manager* manager, const Bddexpressionwood& wood, long first, long count,
                    long literal_first) {
     bdd cube = manager->Bdd_one();
-    for (long k = 0; k < count; ++k) {
+    for (long k = count - 1; k >= 0; --k) {
         const Bddexpression* e = wood.expression_at(first + k);
         if (e == nullptr) {
             continue;
         }
         if (manager->Bdd_is_zero_tautologic(e->bdd_exp)) {
-            cube = manager->Bdd_and(cube,
-                                    manager->Bdd_not(manager->Bdd_var_by_index(literal_first + k)));
+            cube = manager->Bdd_and(manager->Bdd_not(manager->Bdd_var_by_index(literal_first + k)),
+                                    cube);
         } else if (manager->Bdd_is_one_tautologic(e->bdd_exp)) {
-            cube = manager->Bdd_and(cube, manager->Bdd_var_by_index(literal_first + k));
+            cube = manager->Bdd_and(manager->Bdd_var_by_index(literal_first + k), cube);
         }
     }
     return cube;

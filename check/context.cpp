@@ -8,12 +8,21 @@
 
 #include "bdd/bdd.h"
 
+namespace {
+
+// A function as the path lines write it.
+std::string sum_of_products(bddpp_manager& manager, const bdd& f) {
+    return manager.Print_sop_to_String_pref_suff(" or ", " and ", "not ", "", f, "", "", 1);
+}
+
+} // namespace
+
 FSM_context& FSM_context::operator=(FSM_context other) noexcept {
     std::swap(start_, other.start_);
     std::swap(last_, other.last_);
     std::swap(transition_count_, other.transition_count_);
     std::swap(manager_, other.manager_);
-    std::swap(visited_, other.visited_);
+    std::swap(start_visited_, other.start_visited_);
     return *this;
 }
 
@@ -28,18 +37,38 @@ FSM_context::~FSM_context() {
 
 void FSM_context::define_manager(bddpp_manager* manager) {
     manager_ = manager;
-    visited_ = manager->Bdd_zero();
+    start_visited_ = manager->Bdd_zero();
 }
 
 void FSM_context::add_state(const bdd& state) {
     start_ = state;
-    visited_ = manager_->Bdd_or(visited_, state);
+    start_visited_ = manager_->Bdd_or(start_visited_, state);
 }
 
 void FSM_context::add_trans(const bdd& input, const bdd& output, const bdd& next) {
-    last_ = std::make_shared<transition>(transition{std::move(last_), input, output, next});
+    last_ = std::make_shared<transition>(
+        transition{std::move(last_), input, output, next, bdd(), std::string()});
     ++transition_count_;
-    visited_ = manager_->Bdd_or(visited_, next);
+}
+
+const bdd& FSM_context::visited() const {
+    if (!last_) {
+        return start_visited_;
+    }
+    if (last_->visited.empty()) {
+        // Unions are kept in the shared transitions, so only the missing ones are made.
+        std::vector<transition*> missing;
+        for (transition* step = last_.get(); step != nullptr && step->visited.empty();
+             step = step->previous.get()) {
+            missing.push_back(step);
+        }
+        bdd states = missing.back()->previous ? missing.back()->previous->visited : start_visited_;
+        for (auto step = missing.rbegin(); step != missing.rend(); ++step) {
+            states = manager_->Bdd_or(states, (*step)->next);
+            (*step)->visited = states;
+        }
+    }
+    return last_->visited;
 }
 
 bdd FSM_context::last_state() const {
@@ -47,21 +76,23 @@ bdd FSM_context::last_state() const {
 }
 
 int FSM_context::state_already_fund(const bdd& s) const {
-    return manager_->Bdd_imply(s, visited_);
+    return manager_->Bdd_imply(s, visited());
 }
 
 void FSM_context::print(std::ostream& out) const {
-    std::vector<const transition*> path;
-    for (const transition* step = last_.get(); step != nullptr; step = step->previous.get()) {
+    std::vector<transition*> path;
+    for (transition* step = last_.get(); step != nullptr; step = step->previous.get()) {
         path.push_back(step);
     }
     for (auto step = path.rbegin(); step != path.rend(); ++step) {
-        out << "- ";
-        manager_->Print_sop(" or ", " and ", "not ", "", out, (*step)->input, 1);
-        out << "  ---> ";
-        if (!manager_->Bdd_is_zero_tautologic((*step)->output)) {
-            manager_->Print_sop(" or ", " and ", "not ", "", out, (*step)->output, 1);
+        std::string& line = (*step)->line;
+        if (line.empty()) {
+            line = "- " + sum_of_products(*manager_, (*step)->input) + "  ---> ";
+            if (!manager_->Bdd_is_zero_tautologic((*step)->output)) {
+                line += sum_of_products(*manager_, (*step)->output);
+            }
+            line += " ::";
         }
-        out << " ::" << std::endl;
+        out << line << std::endl;
     }
 }

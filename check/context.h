@@ -4,6 +4,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <string>
 
 #include "bdd/bdd.h"
 
@@ -31,7 +32,8 @@ public:
     void print(std::ostream& out) const;
 
     bddpp_manager* manager() const { return manager_; }
-    const bdd& visited() const { return visited_; }
+    // The union of every state of the path.
+    const bdd& visited() const;
     long transition_count() const { return transition_count_; }
 
 private:
@@ -40,11 +42,17 @@ private:
         bdd input;
         bdd output;
         bdd next;
+        // The union of the states up to this one; empty until someone asks. Most paths
+        // of the forward checks are never asked, and the union costs a disjunction.
+        bdd visited;
+        // The report line of this transition, made once: the paths of many findings share
+        // their first transitions, and writing a function as text is costly.
+        std::string line;
     };
 
     bdd start_;
+    bdd start_visited_;
     std::shared_ptr<transition> last_;
     long transition_count_ = 0;
     bddpp_manager* manager_ = nullptr;
-    bdd visited_;
 };
