@@ -10,7 +10,9 @@
 
 namespace {
 
-unsigned input_valuations(const netlist& circuit) { return 1U << circuit.inputs; }
+unsigned input_valuations(const netlist& circuit) {
+    return 1U << circuit.inputs;
+}
 
 // Breadth first from the initial state through the transitions that do not end the path;
 // returns the states entered by some transition.
@@ -63,7 +65,8 @@ unsigned initial_state(const netlist& circuit) {
 }
 
 std::set<unsigned> reachable_states(const netlist& circuit) {
-    std::set<unsigned> states = successors_closure(circuit, [](const step_result&) { return false; });
+    std::set<unsigned> states =
+        successors_closure(circuit, [](const step_result&) { return false; });
     states.insert(initial_state(circuit));
     return states;
 }

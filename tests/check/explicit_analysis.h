@@ -14,8 +14,7 @@ unsigned initial_state(const netlist& circuit);
 // The initial state and every state that some path of transitions leads to.
 std::set<unsigned> reachable_states(const netlist& circuit);
 
-using check_function = int (*)(std::string, b_automaton*, std::list<std::string>, int,
-                               check_run*);
+using check_function = int (*)(std::string, b_automaton*, std::list<std::string>, int, check_run*);
 
 // One forward check: about transitions whose output has `value`, in every one of them
 // (always-check) or in some one (exists-check).

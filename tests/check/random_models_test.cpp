@@ -39,8 +39,8 @@ void expect_successors_match(const netlist& circuit, b_automaton* automaton) {
     std::vector<int> values(m->nb_vars(), 2);
     for (unsigned state : reachable_states(circuit)) {
         bdd cube = state_cube(m, circuit, state);
-        const int cases = automaton->evaluation_etats_suivants(
-            cube, conditions.data(), next_states.data(), outputs.data());
+        const int cases = automaton->evaluation_etats_suivants(cube, conditions.data(),
+                                                               next_states.data(), outputs.data());
         ASSERT_LT(cases, 1024);
         for (int k = 0; k < circuit.registers; ++k) {
             values[k] = (state >> k) & 1U;
