@@ -1,0 +1,51 @@
+// Loading a model chosen by the user: the chooser, the messages of a failed
+// load, and the output menu of a loaded one. Reading the model itself is the
+// BLIF front end's job.
+#include <string>
+#include <utility>
+
+#include "app/shell.h"
+#include "base/message.h"
+#include "blif/load.h"
+
+namespace {
+// Tells the failure, then drops the model and goes back to the no-model look.
+void reset(shell& run, const std::string& message) {
+    fl_show_Smessages(message);
+    run.automaton.reset(clear(run.ui));
+}
+
+// The choice is emptied and hidden, and the file field names the model, as soon
+// as the model has parsed; a refused equation ordering is told in that state.
+// Hiding (rather than only marking the choice invisible) also erases it from the
+// screen, which a later hide would not do any more.
+void show_parsed_model(wintrelvane_interface& ui, const std::string& path) {
+    ui.output_choice->clear();
+    ui.output_choice->clear_changed();
+    ui.output_choice->hide();
+    ui.file_output->value(path.c_str());
+}
+} // namespace
+
+void load_model(shell& run) {
+    const char* chosen = run.choose_file("load blif file", "", "*.blif", "");
+    if (chosen == nullptr) {
+        reset(run, "file not selected!");
+        return;
+    }
+    const std::string path = chosen;
+    blif_load_result result = load_blif_model(path);
+    run.log_name = result.log_name;
+    run.rst_name = result.rst_name;
+    if (result.loaded || result.message == dependence_loop_message) {
+        show_parsed_model(run.ui, path);
+    }
+    if (!result.loaded) {
+        reset(run, result.message);
+        return;
+    }
+    run.automaton = std::move(result.automaton);
+    run.output_names.assign(result.output_names.begin(), result.output_names.end());
+    run.outputs_menu.show_names(*run.ui.output_choice, run.output_names);
+    run.ui.output_choice->show();
+}

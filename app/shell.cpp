@@ -1,0 +1,49 @@
+// Starting the window and the event loop. No widget gets a callback of its own:
+// each one that fires is put on FLTK's object queue, and the loop takes them
+// from there one by one.
+#include "app/shell.h"
+
+#include <FL/Fl.H>
+#include <FL/forms.H>
+
+#include "app/command_line.h"
+
+namespace {
+// How long an idle turn may wait for an event; any event ends the wait at once,
+// so this only keeps the loop from spinning while nothing happens.
+constexpr double idle_wait_seconds = 0.5;
+} // namespace
+
+shell::shell() : choose_file(fl_show_file_selector) {}
+
+void start_window(shell& run, int argc, char** argv) {
+    run.automaton.reset();
+    run.output_names.clear();
+    fl_initialize(&argc, argv, "trelvane", nullptr, 0);
+    run.ui.version_output->value(version_text);
+    run.ui.computing_box->hide();
+    run.ui.window->show(argc, argv);
+    run.automaton.reset(clear(run.ui));
+}
+
+bool loop_iteration(shell& run) {
+    Fl::check();
+    Fl_Widget* widget = Fl::readqueue();
+    if (widget == nullptr) {
+        Fl::wait(idle_wait_seconds);
+        return true;
+    }
+    return act_on_widget(run, widget);
+}
+
+bool act_on_widget(shell& run, Fl_Widget* widget) {
+    wintrelvane_interface& ui = run.ui;
+    if (widget == ui.load_button) {
+        load_model(run);
+    } else if (widget == ui.output_choice) {
+        show_check_buttons(ui);
+    } else {
+        run_check(run, widget);
+    }
+    return widget != ui.exit_button && widget != ui.window;
+}

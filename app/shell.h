@@ -1,0 +1,50 @@
+// The state of one interactive run of trelvane: its window, the loaded model
+// with the names of the files beside it, and the dialog that asks for a model;
+// with the operations of the event loop that act on it.
+#pragma once
+
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
+
+#include "app/output_menu.h"
+#include "app/window.h"
+#include "automaton/automaton.h"
+
+// Asks the user for a file (title, start directory, pattern, default name) and
+// returns the chosen path, or null when the user cancelled. The path stays
+// valid until the next call.
+using file_chooser = std::function<const char*(const char* title, const char* directory,
+                                               const char* pattern, const char* file_name)>;
+
+struct shell {
+    shell();
+
+    wintrelvane_interface ui;
+    output_menu outputs_menu;
+    std::unique_ptr<b_automaton> automaton; // null while no model is loaded
+    std::list<std::string> output_names;    // the loaded model's outputs, by output index
+    std::string log_name;                   // the chosen path followed by ".log"
+    std::string rst_name;                   // the chosen path followed by ".rst"
+    file_chooser choose_file;               // FLTK's forms-style file selector by default
+};
+
+// Readies the window and shows it in the no-model look.
+void start_window(shell& run, int argc, char** argv);
+
+// One turn of the event loop: lets FLTK handle pending events, then acts on at
+// most one widget from FLTK's object queue. False once the run is over.
+bool loop_iteration(shell& run);
+
+// Acts on a widget taken from the queue. False when it ends the run: the exit
+// button, or the window closed through the window manager.
+bool act_on_widget(shell& run, Fl_Widget* widget);
+
+// Asks for a model and loads it; every failure is told and leaves the no-model
+// look.
+void load_model(shell& run);
+
+// Runs the check of a check button on the picked output and tells its outcome.
+// Does nothing for another widget, or while no output is picked.
+void run_check(shell& run, const Fl_Widget* widget);

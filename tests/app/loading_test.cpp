@@ -1,0 +1,141 @@
+// Loading a model from the window: the chooser, the messages of every failure, the output
+// menu, and the look the window is left in.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "models.h"
+#include "shell_fixture.h"
+
+namespace {
+
+using LoadingTest = ShellTest;
+using testing::ElementsAre;
+
+TEST_F(LoadingTest, AsksForABlifFileWithTheChooser) {
+    load(std::nullopt);
+    ASSERT_EQ(chooser_calls.size(), 1u);
+    EXPECT_EQ(chooser_calls[0], (std::array<std::string, 4>{"load blif file", "", "*.blif", ""}));
+}
+
+TEST_F(LoadingTest, ALoadedModelFillsTheMenuWithItsOutputsInOrder) {
+    const std::string path = write_model("verdicts.blif", verdicts_model);
+    load(path);
+    EXPECT_TRUE(messages.empty()) << messages[0].text;
+    ASSERT_NE(run.automaton, nullptr);
+    EXPECT_STREQ(run.ui.file_output->value(), path.c_str());
+    EXPECT_TRUE(run.ui.output_choice->visible());
+    EXPECT_THAT(menu_labels(), ElementsAre("y", "z"));
+    EXPECT_THAT(run.output_names, ElementsAre("y", "z"));
+    EXPECT_EQ(run.ui.output_choice->mvalue(), nullptr);
+    EXPECT_EQ(run.log_name, path + ".log");
+    EXPECT_EQ(run.rst_name, path + ".rst");
+    EXPECT_TRUE(std::filesystem::exists(run.log_name));
+    for (Fl_Button* button : run.ui.check_buttons()) {
+        EXPECT_FALSE(button->visible()) << button->label();
+    }
+}
+
+TEST_F(LoadingTest, PickingAnOutputOffersTheChecks) {
+    load(write_model("verdicts.blif", verdicts_model));
+    pick(1);
+    for (Fl_Button* button : run.ui.check_buttons()) {
+        EXPECT_TRUE(button->visible()) << button->label();
+    }
+}
+
+struct failure_case {
+    const char* name;
+    const char* model; // null: no such file
+    const char* message;
+};
+
+class LoadFailure : public ShellTest, public testing::WithParamInterface<failure_case> {};
+
+TEST_P(LoadFailure, IsToldAndLeavesNoModel) {
+    load(write_model("verdicts.blif", verdicts_model));
+    pick(0);
+    const std::string path = folder + "/failing.blif";
+    if (GetParam().model != nullptr) {
+        write_model("failing.blif", GetParam().model);
+    }
+    load(path);
+    EXPECT_THAT(texts_shown(), ElementsAre(GetParam().message));
+    expect_no_model_look();
+    EXPECT_EQ(run.log_name, path + ".log");
+    EXPECT_EQ(run.rst_name, path + ".rst");
+    EXPECT_TRUE(std::filesystem::exists(run.log_name));
+    EXPECT_FALSE(std::filesystem::exists(run.rst_name));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, LoadFailure,
+    testing::Values(failure_case{"missing", nullptr, "file not found!"},
+                    failure_case{"broken", broken_model, "error in parsing file! "},
+                    failure_case{"loop", loop_model, "ERROR DEPENDANCE LOOP DETECTED!"}),
+    [](const testing::TestParamInfo<failure_case>& info) { return info.param.name; });
+
+TEST_F(LoadingTest, AMissingModelLeavesAnEmptyLog) {
+    load(folder + "/missing.blif");
+    ASSERT_TRUE(std::filesystem::exists(folder + "/missing.blif.log"));
+    EXPECT_EQ(std::filesystem::file_size(folder + "/missing.blif.log"), 0u);
+}
+
+TEST_F(LoadingTest, ALoopIsToldWhileTheModelsPathIsShown) {
+    const std::string previous = write_model("verdicts.blif", verdicts_model);
+    load(previous);
+    const std::string path = write_model("loop.blif", loop_model);
+    load(path);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].file_field, path);
+    EXPECT_FALSE(messages[0].choice_visible);
+}
+
+TEST_F(LoadingTest, AParseErrorIsToldBeforeTheWindowChanges) {
+    const std::string previous = write_model("verdicts.blif", verdicts_model);
+    load(previous);
+    load(write_model("broken.blif", broken_model));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].file_field, previous);
+    EXPECT_TRUE(messages[0].choice_visible);
+}
+
+TEST_F(LoadingTest, CancellingAfterALoadDropsTheModel) {
+    load(write_model("verdicts.blif", verdicts_model));
+    pick(0);
+    load(std::nullopt);
+    EXPECT_THAT(texts_shown(), ElementsAre("file not selected!"));
+    expect_no_model_look();
+}
+
+TEST_F(LoadingTest, ASecondModelReplacesTheMenuAndTheNamesGivenToChecks) {
+    load(write_model("verdicts.blif", verdicts_model));
+    pick(1);
+    const b_automaton* first = run.automaton.get();
+    const std::string path = write_model("marked.blif", marked_names_model);
+    load(path);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_NE(run.automaton.get(), first);
+    EXPECT_THAT(run.output_names, ElementsAre("_z", "at@1", "x_y"));
+    EXPECT_EQ(menu_labels().size(), 3u);
+    EXPECT_EQ(run.ui.output_choice->mvalue(), nullptr);
+    EXPECT_EQ(run.rst_name, path + ".rst");
+    // Buttons shown for the first model stay, but do nothing until an output is picked.
+    EXPECT_TRUE(run.ui.always_true_button->visible());
+    press(run.ui.always_true_button);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(std::filesystem::exists(run.rst_name));
+}
+
+TEST_F(LoadingTest, AModelWithoutOutputsShowsAnEmptyChoice) {
+    load(write_model("quiet.blif", no_outputs_model));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_NE(run.automaton, nullptr);
+    EXPECT_TRUE(run.ui.output_choice->visible());
+    EXPECT_TRUE(menu_labels().empty());
+    EXPECT_TRUE(run.output_names.empty());
+}
+
+} // namespace
