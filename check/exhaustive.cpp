@@ -2,6 +2,7 @@
 // at a time, trying from each state only the input cases that matter to the property.
 #include "check/exhaustive.h"
 
+#include <algorithm>
 #include <deque>
 #include <set>
 #include <vector>
@@ -11,7 +12,6 @@
 #include "bdd/bdd.h"
 #include "check/checks.h"
 #include "check/context.h"
-#include "check/property.h"
 #include "check/report.h"
 #include "expr/wood.h"
 
@@ -25,25 +25,6 @@ struct exhaustive_setting {
 const exhaustive_setting exists_true{" EXHAUSTIVE EXISTS AS TRUE", 1};
 const exhaustive_setting exists_false{" EXHAUSTIVE EXISTS AS FALSE", 0};
 
-// The names of the variables that stand for the given outputs. An output whose name the
-// model also uses for a register has a variable of its own, and the register's variable
-// holds the next state after a step, not the output's value.
-std::list<std::string> output_variable_names(const b_automaton& automaton,
-                                             const std::list<std::string>& output_names) {
-    bddpp_manager* manager = automaton.manager_associe();
-    std::list<std::string> names;
-    for (const std::string& name : output_names) {
-        long variable = -1;
-        for (int j = 0; j < automaton.nb_outputs() && variable < 0; ++j) {
-            if (automaton.nom_output(j) == name) {
-                variable = output_variable_index(automaton, j);
-            }
-        }
-        names.push_back(variable >= 0 ? manager->Name_var_by_index(variable) : name);
-    }
-    return names;
-}
-
 // The literal vector of one step: the state and the input case. Without registers and with
 // a property that reads no input both are the constant true, and then nothing is known.
 void write_step_values(bddpp_manager& manager, const bdd& step, std::vector<int>& values) {
@@ -54,17 +35,27 @@ void write_step_values(bddpp_manager& manager, const bdd& step, std::vector<int>
     manager.Bdd_to_literals(step, values.data());
 }
 
+// The state a step leads to: the cube of the register entries of its values. Building it
+// from those entries alone gives the cube of all values with the other variables left out.
+bdd next_state_of(bddpp_manager& manager, const std::vector<int>& values, int registers,
+                  std::vector<int>& scratch) {
+    std::fill(scratch.begin(), scratch.end(), 2);
+    std::copy(values.begin(), values.begin() + registers, scratch.begin());
+    return manager.Literals_to_bdd(scratch.data());
+}
+
 int explore_simple_paths(const std::string& rst_name, b_automaton* automaton,
                          const std::list<std::string>& output_names, int index,
                          const exhaustive_setting& setting, check_run* run) {
     bddpp_manager* manager = automaton->manager_associe();
     automaton->wood_associee()->compute_dates();
-    check_report report(rst_name, automaton->nom_output(index), setting.header_text);
+    const std::string property_name = automaton->nom_output(index);
+    check_report report(rst_name, property_name, setting.header_text);
 
     std::vector<int> current(manager->nb_vars());
     std::vector<int> next(manager->nb_vars());
-    const long property = output_variable_index(*automaton, index);
-    const std::list<std::string> described = output_variable_names(*automaton, output_names);
+    std::vector<int> scratch(manager->nb_vars());
+    const long property = manager->Index_var_by_name(property_name);
     const int registers = automaton->nb_state_vars();
 
     automaton->etat_init(current.data());
@@ -87,11 +78,10 @@ int explore_simple_paths(const std::string& rst_name, b_automaton* automaton,
             if (!automaton->evaluation_etat_suivant(current.data(), 1, next.data())) {
                 end_process(1);
             }
-            const bdd next_state =
-                manager->Bdd_keep_first_variables(manager->Literals_to_bdd(next.data()), registers);
+            const bdd next_state = next_state_of(*manager, next, registers, scratch);
             FSM_context step = front;
             step.add_trans(condition,
-                           internal_b_automaton_filtre_sorties(manager, next.data(), described),
+                           internal_b_automaton_filtre_sorties(manager, next.data(), output_names),
                            next_state);
             // A finding does not end its path: later findings along it are reported too.
             if (property >= 0 && next[property] == setting.wanted_value) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <regex>
@@ -12,6 +13,7 @@
 
 #include "base/process.h"
 #include "bdd/bdd.h"
+#include "blif/load.h"
 #include "check/checks.h"
 #include "check/exhaustive.h"
 #include "message_capture.h"
@@ -176,16 +178,72 @@ INSTANTIATE_TEST_SUITE_P(
                           std::string("PATH: 1\n- a and b  ---> o ::\n") + dashes}),
     [](const testing::TestParamInfo<registerless_case>& info) { return info.param.name; });
 
-TEST(ExhaustiveOutputs, AnOutputNamedLikeARegisterShowsItsOwnValue) {
-    // q is both a register and an output: the output is q now, the register q after the step.
-    test_model model({{"q", "d", 0}}, {}, {"q"});
-    model.define("d", model.manager()->Bdd_not(model.var("q")));
-    EXPECT_EQ(run_quietly(check_exh_exists_true_property, model, "q"), 1);
-    EXPECT_EQ(report_text(), std::string("CHECK PROPERTY: q EXHAUSTIVE EXISTS AS TRUE\n\n") +
-                                 "PATH: 1\n- 1  --->  ::\n- 1  ---> q@output ::\n" + dashes +
-                                 "EXPLORATION TERMINATED IN 0 SECONDS, COVERING 1 REAL STATES:\n"
-                                 "   ==> FINDING 1 GOOD CASES... \n");
+struct loaded_case {
+    const char* name;
+    const char* model; // a model of the examples folder, or the text of a model
+    const char* output;
+    check_function check;
+    int verdict;
+    int findings;
+    long states;
+    std::string first_path; // the transitions of the first finding
+};
+
+std::string repeated(const std::string& line, int times) {
+    std::string lines;
+    for (int i = 0; i < times; ++i) {
+        lines += line;
+    }
+    return lines;
 }
+
+class LoadedModels : public testing::TestWithParam<loaded_case> {};
+
+TEST_P(LoadedModels, FollowTheOnlyPathOfAModelWithoutInputs) {
+    const loaded_case& c = GetParam();
+    std::string path = std::string(TRELVANE_SOURCE_DIR) + "/examples/" + c.model;
+    if (std::string(c.model).find('\n') != std::string::npos) {
+        path = std::string(c.name) + ".blif";
+        std::ofstream(path) << c.model;
+    }
+    std::ostringstream trace;
+    std::streambuf* previous = std::cerr.rdbuf(trace.rdbuf());
+    const blif_load_result model = load_blif_model(path);
+    ASSERT_TRUE(model.loaded) << model.message;
+    int output = 0;
+    while (model.output_names[output] != c.output) {
+        ++output;
+    }
+    const std::list<std::string> names(model.output_names.begin(), model.output_names.end());
+    check_run run;
+    const int verdict = c.check(report_name, model.automaton.get(), names, output, &run);
+    std::cerr.rdbuf(previous);
+    EXPECT_EQ(verdict, c.verdict);
+    EXPECT_EQ(run.findings, c.findings);
+    EXPECT_EQ(run.states, c.states);
+    const std::string report = read_text_file(report_name);
+    const std::size_t start = report.find("PATH: 1\n") + 8;
+    EXPECT_EQ(report.substr(start, report.find("\n\n", start) + 1 - start), c.first_path);
+}
+
+// q is both the register and the output: the output shows the register before the step.
+const char* const toggle_model = ".model toggle\n.outputs q\n.latch d q 0\n.names q d\n0 1\n.end\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, LoadedModels,
+    testing::Values(
+        // Sixteen counts on one cycle: fifteen paths are queued; the wrap is seen once.
+        loaded_case{"WrapSeenOnce", "counter4.blif", "wrap", check_exh_exists_true_property, 1, 1,
+                    15,
+                    repeated("- 1  --->  ::\n", 8) + repeated("- 1  ---> msb ::\n", 7) +
+                        "- 1  ---> msb and wrap ::\n"},
+        loaded_case{"WrapLowFifteenTimes", "counter4.blif", "wrap", check_exh_exists_false_property,
+                    1, 15, 15, "- 1  --->  ::\n"},
+        loaded_case{"RegisteredOutputHigh", toggle_model, "q", check_exh_exists_true_property, 1, 1,
+                    1, "- 1  --->  ::\n- 1  ---> q ::\n"},
+        loaded_case{"RegisteredOutputLow", toggle_model, "q", check_exh_exists_false_property, 1, 1,
+                    1, "- 1  --->  ::\n"}),
+    [](const testing::TestParamInfo<loaded_case>& info) { return info.param.name; });
 
 struct filter_case {
     std::vector<int> values;
