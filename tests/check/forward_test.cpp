@@ -16,7 +16,9 @@ struct report_case {
     const char* name;
     check_function check;
     int verdict;
-    const char* report;
+    const char* header;  // after the property's name
+    const char* paths;   // the path blocks
+    const char* summary; // the two closing lines
 };
 
 // Register r fed by d = a, output o = r, r starts at 0.
@@ -28,67 +30,46 @@ TEST_P(OneRegisterChecks, WriteTheWholeReport) {
     model.define("o", model.var("r"));
     EXPECT_EQ(GetParam().check("one.rst", model.automaton(), {"o"}, 0, nullptr),
               GetParam().verdict);
-    EXPECT_EQ(read_text_file("one.rst"), GetParam().report);
+    EXPECT_EQ(read_text_file("one.rst"), std::string("CHECK PROPERTY: o") + GetParam().header +
+                                             "\n\n" + GetParam().paths + GetParam().summary);
 }
+
+// From the initial state both cases give o = 0, then r = 1 gives o = 1 on both inputs.
+const char* const paths_to_o_true = "PATH: 1\n"
+                                    "- a  ---> not o ::\n"
+                                    "- a  ---> o ::\n"
+                                    "\n"
+                                    "-----------------------------------------------\n"
+                                    "PATH: 2\n"
+                                    "- a  ---> not o ::\n"
+                                    "- not a  ---> o ::\n"
+                                    "\n"
+                                    "-----------------------------------------------\n";
+const char* const first_steps = "PATH: 1\n"
+                                "- a  ---> not o ::\n"
+                                "\n"
+                                "-----------------------------------------------\n"
+                                "PATH: 2\n"
+                                "- not a  ---> not o ::\n"
+                                "\n"
+                                "-----------------------------------------------\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Reports, OneRegisterChecks,
-    testing::Values(report_case{"AlwaysFalse", check_always_false_property, 0,
-                                "CHECK PROPERTY: o IS ALWAYS FALSE\n"
-                                "\n"
-                                "PATH: 1\n"
-                                "- a  ---> not o ::\n"
-                                "- a  ---> o ::\n"
-                                "\n"
-                                "-----------------------------------------------\n"
-                                "PATH: 2\n"
-                                "- a  ---> not o ::\n"
-                                "- not a  ---> o ::\n"
-                                "\n"
-                                "-----------------------------------------------\n"
-                                "EXPLORATION TERMINATED IN 0 SECONDS, COVERING 2 REAL STATES:\n"
-                                "   ==> FINDING 2 BAD CASES... \n"},
-                    report_case{"ExistsTrue", check_exists_true_property, 1,
-                                "CHECK PROPERTY: o EXISTS AS TRUE\n"
-                                "\n"
-                                "PATH: 1\n"
-                                "- a  ---> not o ::\n"
-                                "- a  ---> o ::\n"
-                                "\n"
-                                "-----------------------------------------------\n"
-                                "PATH: 2\n"
-                                "- a  ---> not o ::\n"
-                                "- not a  ---> o ::\n"
-                                "\n"
-                                "-----------------------------------------------\n"
-                                "EXPLORATION TERMINATED IN 0 SECONDS, COVERING 2 REAL STATES:\n"
-                                "   ==> FINDING 2 GOOD CASES... \n"},
-                    report_case{"AlwaysTrue", check_always_true_property, 0,
-                                "CHECK PROPERTY: o IS ALWAYS TRUE\n"
-                                "\n"
-                                "PATH: 1\n"
-                                "- a  ---> not o ::\n"
-                                "\n"
-                                "-----------------------------------------------\n"
-                                "PATH: 2\n"
-                                "- not a  ---> not o ::\n"
-                                "\n"
-                                "-----------------------------------------------\n"
-                                "EXPLORATION TERMINATED IN 0 SECONDS, COVERING 0 REAL STATES:\n"
-                                "   ==> FINDING 2 BAD CASES... \n"},
-                    report_case{"ExistsFalse", check_exists_false_property, 1,
-                                "CHECK PROPERTY: o EXISTS AS FALSE\n"
-                                "\n"
-                                "PATH: 1\n"
-                                "- a  ---> not o ::\n"
-                                "\n"
-                                "-----------------------------------------------\n"
-                                "PATH: 2\n"
-                                "- not a  ---> not o ::\n"
-                                "\n"
-                                "-----------------------------------------------\n"
-                                "EXPLORATION TERMINATED IN 0 SECONDS, COVERING 0 REAL STATES:\n"
-                                "   ==> FINDING 2 GOOD CASES... \n"}),
+    testing::Values(
+        report_case{"AlwaysFalse", check_always_false_property, 0, " IS ALWAYS FALSE",
+                    paths_to_o_true,
+                    "EXPLORATION TERMINATED IN 0 SECONDS, COVERING 2 REAL STATES:\n"
+                    "   ==> FINDING 2 BAD CASES... \n"},
+        report_case{"ExistsTrue", check_exists_true_property, 1, " EXISTS AS TRUE", paths_to_o_true,
+                    "EXPLORATION TERMINATED IN 0 SECONDS, COVERING 2 REAL STATES:\n"
+                    "   ==> FINDING 2 GOOD CASES... \n"},
+        report_case{"AlwaysTrue", check_always_true_property, 0, " IS ALWAYS TRUE", first_steps,
+                    "EXPLORATION TERMINATED IN 0 SECONDS, COVERING 0 REAL STATES:\n"
+                    "   ==> FINDING 2 BAD CASES... \n"},
+        report_case{"ExistsFalse", check_exists_false_property, 1, " EXISTS AS FALSE", first_steps,
+                    "EXPLORATION TERMINATED IN 0 SECONDS, COVERING 0 REAL STATES:\n"
+                    "   ==> FINDING 2 GOOD CASES... \n"}),
     [](const testing::TestParamInfo<report_case>& info) { return info.param.name; });
 
 // Outputs y = a AND b and z = a AND NOT b, no register: z is true for a = 1, b = 0.
