@@ -13,9 +13,10 @@
 
 namespace {
 
-// Sums of products in the compact notation of the automaton's traces: "a.!b+c".
-std::string trace_text(bddpp_manager& manager, const bdd& f, int mode) {
-    return manager.Print_sop_to_String_pref_suff("+", ".", "!", "", f, "", "", mode);
+// Sums of products in the compact notation of the automaton's messages and traces: "a.!b+c",
+// as expanded paths in messages and as prime covers in the sensitivity trace.
+std::string message_text(bddpp_manager& manager, const bdd& f) {
+    return manager.Print_sop_to_String_pref_suff("+", ".", "!", "", f, "", "", 1);
 }
 
 void write_trace(bddpp_manager& manager, const bdd& f) {
@@ -29,8 +30,8 @@ std::string evaluation_error(bddpp_manager& manager, const Bddexpression& equati
     if (equation.bdd_var.empty()) {
         return text + " left member of equation " + " not defined\n";
     }
-    return text + " because the variable " + trace_text(manager, equation.bdd_var, 1) +
-           "  depends on " + trace_text(manager, manager.Literals_to_bdd(values), 1) +
+    return text + " because the variable " + message_text(manager, equation.bdd_var) +
+           "  depends on " + message_text(manager, manager.Literals_to_bdd(values)) +
            "\n\n and I don't know how to evaluate it!\n";
 }
 
