@@ -3,11 +3,15 @@
 #pragma once
 
 #include <list>
+#include <memory>
 #include <string>
 
 #include "blif/cover.h"
 
 class class_blif_parser;
+
+using owned_names = std::unique_ptr<std::list<std::string>>;
+using owned_rows = std::unique_ptr<cover_rows>;
 
 // Before the first token: ends the process when the pre-parse failed; false (after a
 // one-line message) when the pre-parse refused the model's signal roles.

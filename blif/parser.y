@@ -1,6 +1,8 @@
 /* Grammar of the accepted BLIF subset. Each action hands its pieces to a named function
    of blif/actions.h; the strings and lists on the value stack are owned by the stack and
-   released by the destructors below when a parse stops early. */
+   released by the destructors below when a parse stops early. A cover is held by owning
+   pointers while it is converted, since the conversion may end the process, and a hook
+   of end_process may unwind instead. */
 
 %define api.prefix {blif}
 %define api.pure full
@@ -37,7 +39,7 @@ void bliferror(const char* message);
 %token TOKEN_NL TOKEN_model TOKEN_inputs TOKEN_outputs TOKEN_latch TOKEN_names TOKEN_end
 %token TOKEN_ZERO TOKEN_ONE TOKEN_indif TOKEN_ident
 
-%type <name> ident nom_circuit nom_declaration next_var actual_var
+%type <name> ident nom_circuit next_var actual_var
 %type <names> ident_list declaration_bool
 %type <value> initial_value value
 %type <row> value_list prod
@@ -52,11 +54,11 @@ void bliferror(const char* message);
 boolean_automaton
     : { if (!preparse_accepted(*pblif_parser)) YYABORT; }
       nom_declaration input_declarations output_declarations equations_list TOKEN_end
-        { delete $2; build_automaton(*pblif_parser); }
+        { build_automaton(*pblif_parser); }
     ;
 
 nom_declaration
-    : TOKEN_model nom_circuit       { $$ = $2; }
+    : TOKEN_model nom_circuit       { delete $2; }
     ;
 
 input_declarations
@@ -96,9 +98,10 @@ equation_latch
 
 equation_bool
     : declaration_bool TOKEN_NL prod_list TOKEN_NL
-        { convert_cover(*pblif_parser, *$1, *$3); delete $1; delete $3; }
+        { const owned_names names($1); const owned_rows rows($3);
+          convert_cover(*pblif_parser, *names, *rows); }
     | declaration_bool TOKEN_NL
-        { convert_cover(*pblif_parser, *$1, cover_rows{}); delete $1; }
+        { const owned_names names($1); convert_cover(*pblif_parser, *names, cover_rows{}); }
     ;
 
 declaration_bool

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "automaton/automaton.h"
+#include "base/process.h"
 #include "bdd/bdd.h"
 #include "blif/cover.h"
 #include "load_fixture.h"
@@ -89,6 +90,28 @@ TEST(blif_cover, names_are_copied_and_kept_when_given_back) {
     names.push_back("z");
     equation.add_vars(equation.my_vars());
     EXPECT_EQ(equation.my_vars(), (std::list<std::string>{"a", "y"}));
+}
+
+struct process_ended {
+    int status;
+};
+
+// A fuzzer survives the end of the process by unwinding from the end hook; the cover being
+// converted and the half-built model must then be released (the sanitizer build checks).
+using blif_cover_unwinding = blif_load_fixture;
+
+TEST_F(blif_cover_unwinding, end_hook_that_unwinds_releases_the_model) {
+    const process_end_hook previous =
+        set_process_end_hook([](int status) { throw process_ended{status}; });
+    try {
+        load(".model m\n.inputs a b\n.outputs y\n.names a y\n1 1\n.names a b y\n111 1\n.end\n");
+        ADD_FAILURE() << "the long row did not end the load";
+    } catch (const process_ended& end) {
+        EXPECT_EQ(end.status, 1);
+    }
+    diagnostics = testing::internal::GetCapturedStderr();
+    set_process_end_hook(previous);
+    EXPECT_EQ(diagnostics, preparsing + "error in blif definition about y variable\n");
 }
 
 using blif_cover_death = blif_load_fixture;
