@@ -1,13 +1,14 @@
 // N-queens (N = 6 to 10) built with our engine and with the peer package in the same run:
-// times, node counts and the ratio of our time to the peer's.
+// processor times (steady on a shared machine, unlike elapsed times), node counts and the
+// ratio of our time to the peer's.
 #include "bdd/bdd.h"
 #include "buddy_queens.h"
 #include "queens_builder.h"
 #include "trelvane_queens_engine.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -61,12 +62,11 @@ split_count solutions_below(const bdd_node* node, int index, int variables,
 
 queens_figures run_our_queens(int n) {
     queens_figures figures{};
-    auto start = std::chrono::steady_clock::now();
+    std::clock_t start = std::clock();
     bddpp_manager manager;
     trelvane_queens_engine engine(manager);
     bdd result = build_queens(engine, n);
-    figures.seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    figures.seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     figures.result_nodes = nodes_below(result.node());
     figures.table_nodes = manager.node_count();
     std::unordered_map<const bdd_node*, split_count> done;
@@ -77,12 +77,12 @@ queens_figures run_our_queens(int n) {
 } // namespace
 
 int main() {
-    std::printf("%3s %10s %12s %12s %10s %12s %12s %10s %7s\n", "N", "ours (s)", "our result",
-                "our table", "peer (s)", "peer result", "peer table", "solutions", "ratio");
+    std::printf("%3s %12s %12s %12s %12s %12s %12s %10s %7s\n", "N", "ours (cpu s)", "our result",
+                "our table", "peer (cpu s)", "peer result", "peer table", "solutions", "ratio");
     for (int n = 6; n <= 10; ++n) {
         queens_figures ours = run_our_queens(n);
         queens_figures peer = run_peer_queens(n);
-        std::printf("%3d %10.3f %12zu %12zu %10.3f %12zu %12zu %10.0f %7.2f%s\n", n, ours.seconds,
+        std::printf("%3d %12.3f %12zu %12zu %12.3f %12zu %12zu %10.0f %7.2f%s\n", n, ours.seconds,
                     ours.result_nodes, ours.table_nodes, peer.seconds, peer.result_nodes,
                     peer.table_nodes, ours.solutions, ours.seconds / peer.seconds,
                     ours.solutions == peer.solutions ? "" : "  (solution counts differ!)");

@@ -18,12 +18,6 @@ static void combine(BDD* kept, BDD other, int op) {
     *kept = result;
 }
 
-static double seconds_since(const struct timespec* start) {
-    struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return (double)(now.tv_sec - start->tv_sec) + (double)(now.tv_nsec - start->tv_nsec) * 1e-9;
-}
-
 static BDD build(int n) {
     BDD result = bdd_addref(bddtrue);
     for (int row = 0; row < n; ++row) {
@@ -61,13 +55,12 @@ static BDD build(int n) {
 
 struct queens_figures run_peer_queens(int n) {
     struct queens_figures figures;
-    struct timespec start;
-    clock_gettime(CLOCK_MONOTONIC, &start);
+    clock_t start = clock();
     bdd_init(1000000, 100000);
     bdd_gbc_hook(quiet_collection);
     bdd_setvarnum(n * n);
     BDD result = build(n);
-    figures.seconds = seconds_since(&start);
+    figures.seconds = (double)(clock() - start) / CLOCKS_PER_SEC;
     figures.result_nodes = (size_t)bdd_nodecount(result);
     figures.table_nodes = (size_t)bdd_getnodenum();
     figures.solutions = bdd_satcount(result);
