@@ -12,9 +12,6 @@
 
 namespace {
 
-const std::string preparsing = "preparsing file ...\n";
-const std::string terminated = "parsing terminated ...\n";
-
 using expected_function = std::function<bdd(bddpp_manager& m, const bdd& a, const bdd& b)>;
 
 struct cover_case {

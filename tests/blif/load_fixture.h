@@ -10,6 +10,10 @@
 #include "blif/load.h"
 #include "blif_test_files.h"
 
+// The progress lines of the two passes on the standard error stream.
+inline const std::string preparsing = "preparsing file ...\n";
+inline const std::string terminated = "parsing terminated ...\n";
+
 class blif_load_fixture : public testing::Test {
 protected:
     void SetUp() override { lex_blif_newline_mode = 0; }

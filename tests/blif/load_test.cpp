@@ -12,9 +12,6 @@
 
 namespace {
 
-const std::string preparsing = "preparsing file ...\n";
-const std::string terminated = "parsing terminated ...\n";
-
 using blif_load = blif_load_fixture;
 
 TEST_F(blif_load, smallest_model) {

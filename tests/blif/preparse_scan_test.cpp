@@ -6,7 +6,7 @@
 #include <string>
 
 #include "blif/preparse_scan.h"
-#include "blif_test_files.h"
+#include "load_fixture.h"
 
 namespace {
 
@@ -49,7 +49,6 @@ TEST_P(scan_cases, collections_and_diagnostics) {
     EXPECT_EQ(scan.register_list.size(), scan.latch_input_list.size());
 }
 
-const std::string preparsing = "preparsing file ...\n";
 const std::string nothing = "in{} out{} reg{} next{} local{} regs[] nexts[]";
 
 const scan_case scan_table[] = {

@@ -12,9 +12,6 @@
 
 namespace {
 
-const std::string preparsing = "preparsing file ...\n";
-const std::string terminated = "parsing terminated ...\n";
-
 using names = std::vector<std::string>;
 using name_list = std::list<std::string>;
 

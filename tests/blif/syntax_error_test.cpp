@@ -7,9 +7,6 @@
 
 namespace {
 
-const std::string preparsing = "preparsing file ...\n";
-const std::string terminated = "parsing terminated ...\n";
-
 struct syntax_case {
     const char* name;
     std::string text;
