@@ -4,12 +4,13 @@
 
 #include "base/process.h"
 
+#include <functional>
 #include <iostream>
 #include <utility>
 
 namespace {
 bool precedes(linked_node a, linked_node b) {
-    return a.node < b.node || (a.node == b.node && a.link < b.link);
+    return std::less<const bdd_node*>()(a.node, b.node) || (a.node == b.node && a.link < b.link);
 }
 
 linked_node read_through(int link, linked_node value) {
