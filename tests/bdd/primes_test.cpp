@@ -89,6 +89,30 @@ TEST_F(primes, CoversWithoutEssentialPrimes) {
     EXPECT_EQ(mode_2(cyclic).size(), 3u);
 }
 
+// When no prime is disjoint from the cover any more, the cover grows by primes that still
+// add something; when the expanded path cover is shorter, it is taken instead.
+TEST_F(primes, StalledCoversAndShorterPathCovers) {
+    struct row {
+        const char* name;
+        bdd f;
+        std::string mode_2;
+        std::size_t primes;
+    };
+    const row rows[] = {
+        {"stalled", OR(OR(AND(NOT(x), NOT(z)), AND(NOT(x), y)), AND(x, NOT(y))),
+         "x & !y | !x & y | !x & !z", 4},
+        {"path cover shorter",
+         OR(OR(AND(NOT(x), AND(z, w)), AND(NOT(x), AND(y, NOT(z)))), AND(NOT(y), NOT(w))),
+         "!x & z & w | !x & y & !z | !y & !w", 6},
+    };
+    for (const row& r : rows) {
+        EXPECT_EQ(manager.Print_sop_to_String_pref_suff(" | ", " & ", "!", "", r.f, "", "", 2),
+                  r.mode_2)
+            << r.name;
+        EXPECT_EQ(prime_implicants(r.f).size(), r.primes) << r.name;
+    }
+}
+
 TEST_F(primes, EnumerationReplacesTheFirstProductThatImpliesANewCube) {
     Tdd tree(&manager, OR(x, y));
     std::list<bdd> found;
