@@ -46,6 +46,20 @@ TEST_F(engine, HandlesOfAnotherManagerAreRefused) {
     }
 }
 
+TEST_F(engine, EmptyHandlesGetAnAnswerInsteadOfACrash) {
+    EXPECT_EQ(manager.Bdd_is_cube(bdd()), 0);
+    std::ostringstream out;
+    Print_debug_bdd(out, bdd());
+    EXPECT_EQ(out.str(), "");
+    std::string nothing = address(nullptr);
+    EXPECT_EXIT(manager.Name_var_by_bdd(bdd()), testing::ExitedWithCode(1),
+                exactly("Error in bddpp_manager::Bdd_if_id(): bad Bdd manager or bdd not "
+                        "initialized!\nerror in bddpp_manager::Name_var_by_bdd()\nbdd defined "
+                        "by: adr manager= " +
+                        nothing + ", link type =0, adr node= " + nothing +
+                        ", , is not correct ...\n(typebdd = -3)\n"));
+}
+
 TEST_F(engine, ShapeTests) {
     struct row {
         const char* name;
