@@ -6,6 +6,7 @@
 #include "queens_builder.h"
 #include "trelvane_queens_engine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -80,8 +81,14 @@ int main() {
     std::printf("%3s %12s %12s %12s %12s %12s %12s %10s %7s\n", "N", "ours (cpu s)", "our result",
                 "our table", "peer (cpu s)", "peer result", "peer table", "solutions", "ratio");
     for (int n = 6; n <= 10; ++n) {
+        // Best of three runs each, alternating, so that a busy moment of the machine
+        // weighs on neither side.
         queens_figures ours = run_our_queens(n);
         queens_figures peer = run_peer_queens(n);
+        for (int run = 1; run < 3; ++run) {
+            ours.seconds = std::min(ours.seconds, run_our_queens(n).seconds);
+            peer.seconds = std::min(peer.seconds, run_peer_queens(n).seconds);
+        }
         std::printf("%3d %12.3f %12zu %12zu %12.3f %12zu %12zu %10.0f %7.2f%s\n", n, ours.seconds,
                     ours.result_nodes, ours.table_nodes, peer.seconds, peer.result_nodes,
                     peer.table_nodes, ours.solutions, ours.seconds / peer.seconds,
