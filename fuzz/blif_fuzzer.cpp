@@ -1,0 +1,137 @@
+// libFuzzer entry: every input is a model file, loaded as the window loads it and, when
+// small, checked on its first output. A crash, a sanitizer report, a leak or an exit
+// without one of the program's fatal messages is a finding.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <streambuf>
+#include <string>
+
+#include "automaton/automaton.h"
+#include "base/process.h"
+#include "blif/lexer.h"
+#include "blif/load.h"
+#include "check/checks.h"
+#include "expr/wood.h"
+
+namespace {
+
+// Thrown by the process-end hook: unwinds the load or the check back to the harness.
+struct process_ended {
+    int status;
+};
+
+// Keeps only the last complete line written to it: the message of a fatal exit.
+class last_line_buffer : public std::streambuf {
+public:
+    const std::string& last_line() const { return last_; }
+    void clear() { current_.clear(), last_.clear(); }
+
+protected:
+    int overflow(int c) override {
+        if (c == '\n') {
+            last_.swap(current_);
+            current_.clear();
+        } else if (c != traits_type::eof()) {
+            current_.push_back(static_cast<char>(c));
+        }
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        for (std::streamsize i = 0; i < count; ++i)
+            overflow(static_cast<unsigned char>(text[i]));
+        return count;
+    }
+
+private:
+    std::string current_;
+    std::string last_;
+};
+
+bool starts_with(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The conditions under which the loader and the checks end the program on purpose.
+bool is_expected_exit(int status, const std::string& message) {
+    if (status != 1)
+        return false;
+    return message == "preparsing of blif file failed ! aborting ..." ||
+           message == "Too many next states! aborting ..." ||
+           (starts_with(message, "error in blif definition about ") && message.size() > 40 &&
+            message.compare(message.size() - 9, 9, " variable") == 0);
+}
+
+// Checks run only on small models. A check's work grows with the reachable states, the
+// successor cases of each state (at most two to the power of the free signals: inputs and
+// signals that no equation defines) and the length of each reported path, so both counts
+// are kept low enough that one input is judged in about a second under the sanitizers.
+constexpr int max_checked_registers = 6;
+constexpr int max_checked_free_signals = 4;
+
+int free_signal_count(const b_automaton& automaton) {
+    const Bddexpressionwood& wood = *automaton.wood_associee();
+    int free_signals = 0;
+    for (long index = automaton.nb_state_vars(); index < wood.Nb_bdd_vars(); ++index)
+        free_signals += wood.defined().count(index) == 0 ? 1 : 0;
+    return free_signals;
+}
+
+void run_checks(const blif_load_result& model) {
+    b_automaton* automaton = model.automaton.get();
+    if (automaton->nb_outputs() == 0 || automaton->nb_state_vars() > max_checked_registers ||
+        free_signal_count(*automaton) > max_checked_free_signals)
+        return;
+    const std::list<std::string> names(model.output_names.begin(), model.output_names.end());
+    check_always_true_property(model.rst_name, automaton, names, 0);
+    check_always_false_property(model.rst_name, automaton, names, 0);
+    check_exists_true_property(model.rst_name, automaton, names, 0);
+    check_exists_false_property(model.rst_name, automaton, names, 0);
+    check_backward_always_false_property(model.rst_name, automaton, names, 0);
+}
+
+struct harness {
+    std::string model_path;
+    last_line_buffer diagnostics;
+
+    harness() {
+        // The model, its log and its report are rewritten for every input: memory-backed
+        // files keep the disk out of the loop.
+        const char* folder = std::getenv("TMPDIR");
+        if (folder == nullptr)
+            folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        model_path = std::string(folder) + "/blif_fuzzer." + std::to_string(getpid()) + ".blif";
+        std::cerr.rdbuf(&diagnostics);
+        set_process_end_hook([](int status) { throw process_ended{status}; });
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static harness state;
+    {
+        std::ofstream model(state.model_path, std::ios::binary | std::ios::trunc);
+        model.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    // The newline mode outlives a load; every input starts from the program's start.
+    lex_blif_newline_mode = 0;
+    state.diagnostics.clear();
+    try {
+        const blif_load_result model = load_blif_model(state.model_path);
+        if (model.loaded)
+            run_checks(model);
+    } catch (const process_ended& end) {
+        if (!is_expected_exit(end.status, state.diagnostics.last_line())) {
+            std::fprintf(stderr, "unexpected exit %d after: %s\n", end.status,
+                         state.diagnostics.last_line().c_str());
+            std::abort();
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the model-loader fuzzer with clang and runs it for a number of seconds (default 60)
+# on a corpus seeded from the examples, the fuzz seeds and the small shared circuits.
+# Extra arguments go to the fuzzer. Prints the final figures; on a finding, the report's
+# tail and the path of the saved input, and exits non-zero.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-60}
+shift || true
+build=build-fuzz
+corpus=$build/corpus
+artifacts=$build/artifacts
+log=$build/fuzz.log
+
+cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRELVANE_FUZZ=ON -DTRELVANE_BUILD_APP=OFF \
+    -DTRELVANE_BUILD_BENCH=OFF -DBUILD_TESTING=OFF >"$build.configure.log" 2>&1 ||
+    { tail -20 "$build.configure.log"; exit 1; }
+cmake --build "$build" --target blif_fuzzer -j "$(nproc)" >"$build.build.log" 2>&1 ||
+    { tail -40 "$build.build.log"; exit 1; }
+
+mkdir -p "$corpus" "$artifacts"
+cp examples/*.blif fuzz/seeds/*.blif "$corpus"/
+if [ -d ../shared/bench/clean ]; then
+    find ../shared/bench/clean -name '*.blif' -size -8k -exec cp {} "$corpus"/ \;
+fi
+
+status=0
+"$build/fuzz/blif_fuzzer" "$corpus" -dict=fuzz/blif.dict -max_total_time="$seconds" \
+    -timeout=10 -rss_limit_mb=4096 -artifact_prefix="$artifacts/" -print_final_stats=1 \
+    "$@" >"$log" 2>&1 || status=$?
+
+if [ "$status" -ne 0 ]; then
+    tail -60 "$log"
+    echo "fuzz: finding after $(grep -c . "$log") log lines; inputs saved in $artifacts/"
+    exit "$status"
+fi
+grep -E '^#[0-9]+ +DONE' "$log" | tail -1
+grep -E '^Done [0-9]+ runs' "$log" | tail -1
+echo "fuzz: no finding in $seconds seconds"
