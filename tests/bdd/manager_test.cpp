@@ -38,7 +38,8 @@ TEST(Handle, CountsReferencesOnCopyAssignmentAndDestruction) {
         EXPECT_EQ(other.manager(), nullptr);
         other = copy;
         EXPECT_EQ(node->reference_count, base + 2);
-        other = other;
+        const bdd& same = other; // self-assignment, as it reaches the handle in real code
+        other = same;
         EXPECT_EQ(node->reference_count, base + 2);
         other = manager.Bdd_not(copy);
         EXPECT_EQ(node->reference_count, base + 2) << "same node, other link";
