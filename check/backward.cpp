@@ -2,6 +2,8 @@
 // after pass the states and inputs from which one step leads into the set, until the set
 // stops growing or meets the initial state.
 #include <list>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,49 +17,45 @@
 
 namespace {
 
-// Rewrites f over registers, inputs and undefined signals only: every signal that an
-// equation defines is replaced by its equation, the signals farthest from the free
-// variables first, so that each one is replaced once.
-bdd substitute_defined_signals(b_automaton* automaton, const bdd& f) {
+// The functions of the signals that equations define, over registers, inputs and undefined
+// signals only: each is its equation with the signals it reads replaced by their own
+// functions, made once, in dependency order. Only the cones of the wanted signals are made.
+std::map<long, bdd> expanded_functions(b_automaton* automaton, const std::vector<long>& wanted) {
     bddpp_manager* manager = automaton->manager_associe();
     Bddexpressionwood* wood = automaton->wood_associee();
-    wood->compute_dates();
-    const std::list<long> order = wood->earliest_sort();
-    bdd result = f;
-    for (auto index = order.rbegin(); index != order.rend(); ++index) {
-        if (*index < automaton->nb_state_vars()) {
-            continue;
-        }
-        const bdd variable = manager->Bdd_var_by_index(*index);
-        if (manager->Bdd_depends_on(result, variable)) {
-            result = manager->Bdd_compose(result, variable, wood->expression_at(*index)->bdd_exp);
+    std::set<long> cone;
+    for (long index : wanted) {
+        if (wood->expression_at(index) != nullptr) {
+            std::set<long> start{index};
+            const std::set<long> reads = wood->up_dependances(index, 0, start);
+            cone.insert(reads.begin(), reads.end());
         }
     }
-    return result;
+    wood->compute_dates();
+    std::map<long, bdd> functions;
+    for (long index : wood->earliest_sort()) {
+        if (index < automaton->nb_state_vars() || cone.count(index) == 0) {
+            continue;
+        }
+        const Bddexpression* e = wood->expression_at(index);
+        bdd f = e->bdd_exp;
+        for (long read : e->dependances) {
+            const auto known = functions.find(read);
+            if (known != functions.end()) {
+                f = manager->Bdd_compose(f, manager->Bdd_var_by_index(read), known->second);
+            }
+        }
+        functions.emplace(index, f);
+    }
+    return functions;
 }
 
-// What one step of register j does: its next-state variable and, when an equation defines
+// What one step of a register does: its next-state variable and, when an equation defines
 // that signal, the next-state function over registers and inputs.
 struct register_step {
     bdd next_variable;
     bdd function; // empty: the register may take any next value
 };
-
-// Registers are found by their place in the layout: register k's next-state signal is
-// variable R + k, whatever names the model gives it.
-std::vector<register_step> register_steps(b_automaton* automaton) {
-    bddpp_manager* manager = automaton->manager_associe();
-    const long registers = automaton->nb_state_vars();
-    std::vector<register_step> steps;
-    for (long k = 0; k < registers; ++k) {
-        register_step step{manager->Bdd_var_by_index(registers + k), bdd()};
-        if (const Bddexpression* e = automaton->wood_associee()->expression_at(registers + k)) {
-            step.function = substitute_defined_signals(automaton, e->bdd_exp);
-        }
-        steps.push_back(step);
-    }
-    return steps;
-}
 
 // Exchanges each register with its next-state variable; every other variable stays.
 std::vector<long> exchange_table(b_automaton* automaton) {
@@ -80,20 +78,6 @@ std::vector<long> exchange_table(b_automaton* automaton) {
     return table;
 }
 
-// The property set over registers, inputs and undefined signals. An output that no
-// equation defines stands for itself, a free variable.
-bdd property_set(b_automaton* automaton, int index, const std::string& property) {
-    bddpp_manager* manager = automaton->manager_associe();
-    const long variable = output_variable_index(*automaton, index);
-    if (variable < 0) {
-        return manager->Bdd_var_by_name(property);
-    }
-    if (const Bddexpression* e = automaton->wood_associee()->expression_at(variable)) {
-        return substitute_defined_signals(automaton, e->bdd_exp);
-    }
-    return manager->Bdd_var_by_index(variable);
-}
-
 } // namespace
 
 int check_backward_initial_state(bddpp_manager* manager, const bdd& initial_state, const bdd& set) {
@@ -106,13 +90,33 @@ int check_backward_always_false_property(std::string rst_name, b_automaton* auto
     const std::string property = automaton->nom_output(index);
     const long registers = automaton->nb_state_vars();
     const bdd initial_state = automaton->bdd_etat_init();
-    const std::vector<register_step> steps = register_steps(automaton);
     const std::vector<long> table = exchange_table(automaton);
+
+    // Registers and the property output are found by their place in the layout (register
+    // k's next-state signal is variable R + k), whatever names the model gives them.
+    const long output = output_variable_index(*automaton, index);
+    std::vector<long> wanted{output};
+    for (long k = 0; k < registers; ++k) {
+        wanted.push_back(registers + k);
+    }
+    const std::map<long, bdd> functions = expanded_functions(automaton, wanted);
+    std::vector<register_step> steps;
+    for (long k = 0; k < registers; ++k) {
+        const auto function = functions.find(registers + k);
+        steps.push_back({manager->Bdd_var_by_index(registers + k),
+                         function != functions.end() ? function->second : bdd()});
+    }
+    // An output that no equation defines stands for itself, a free variable.
+    bdd current = manager->Bdd_var_by_name(property);
+    if (output >= 0) {
+        const auto function = functions.find(output);
+        current =
+            function != functions.end() ? function->second : manager->Bdd_var_by_index(output);
+    }
 
     check_report report(rst_name, property, " IS ALWAYS FALSE (by backtrack approach)");
     std::ostream& out = report.stream();
 
-    bdd current = property_set(automaton, index, property);
     out << "PASS " << 1 << ": Property= ";
     Print_debug_bdd(out, current);
     out << std::endl;
