@@ -13,18 +13,6 @@ bddpp_manager::bddpp_manager()
     constant_ = new (nodes_.allocate()) bdd_node(this, 1, -1, 1, 1, nullptr, nullptr);
 }
 
-bddpp_manager::~bddpp_manager() {
-    std::vector<bdd_node*> all;
-    all.reserve(nodes_.size() + 1);
-    nodes_.for_each([&all](bdd_node* node) { all.push_back(node); });
-    all.push_back(constant_);
-    for (bdd_node* node : all) {
-        node->then_child = nullptr;
-        node->else_child = nullptr;
-        node->~bdd_node();
-    }
-}
-
 bdd bddpp_manager::Bdd_one() {
     return bdd(this, 1, constant_);
 }
@@ -179,6 +167,7 @@ void bddpp_manager::Bdd_gc() {
         bdd_node* then_child = node->then_child;
         bdd_node* else_child = node->else_child;
         Map_suppress(node);
+        supports_.erase(node);
         node->~bdd_node();
         nodes_.release(node);
         if (then_child->reference_count == 0 && collectable(then_child)) {

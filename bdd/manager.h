@@ -21,7 +21,7 @@ class bddpp_manager {
 public:
     bddpp_manager();
     // Frees every node; handles of this manager must not outlive it.
-    ~bddpp_manager();
+    ~bddpp_manager() = default;
     bddpp_manager(const bddpp_manager&) = delete;
     bddpp_manager& operator=(const bddpp_manager&) = delete;
 
@@ -160,6 +160,7 @@ private:
     bdd_node* constant_ = nullptr;
     op_cache cache_;
     unsigned walk_stamp_ = 0;
+    std::unordered_map<const bdd_node*, std::vector<long>> supports_;
 };
 
 // The function as a sum of products with " + ", " . " and "!" (mode 0), for diagnostics.

@@ -5,17 +5,21 @@
 
 bdd_node::bdd_node(bddpp_manager* owner, std::int64_t global, long variable, int references,
                    int else_link, bdd_node* then_node, bdd_node* else_node)
-    : then_child(then_node), else_child(else_node), variable_id(static_cast<int>(variable)),
-      variable_index(-1), else_link_type(else_link), reference_count(references),
-      next_in_bucket(nullptr), manager(owner), signature(-1), global_id(global), incremental_id(0),
-      mark(0), visit_stamp(0) {
-    if (variable >= 0) {
-        signature = bdd_node_signature(variable, else_link, then_node, else_node);
-        if (owner != nullptr) {
-            variable_index = owner->index_of_id_[variable];
-            owner->Map_integrate(this);
-        }
+    : then_child(then_node), else_child(else_node), next_in_bucket(nullptr), manager(owner),
+      global_id(global), variable_id(static_cast<int>(variable)), variable_index(-1),
+      reference_count(references), incremental_id(0), visit_stamp(0),
+      else_link_type(static_cast<signed char>(else_link)), mark(0) {
+    if (variable >= 0 && owner != nullptr) {
+        variable_index = owner->index_of_id_[variable];
+        owner->Map_integrate(this);
     }
+}
+
+std::int64_t bdd_node::signature() const {
+    if (variable_id < 0) {
+        return -1;
+    }
+    return bdd_node_signature(variable_id, else_link_type, then_child, else_child);
 }
 
 bdd_node::~bdd_node() {

@@ -3,15 +3,14 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 class bddpp_manager;
 
+// 64 bytes, aligned on a cache line by the node table: a recursion step reads one line.
 struct bdd_node {
-    // Sets the fields; with a variable id of 0 or more it also computes the signature and
-    // enters the node in its manager's node table (Map_integrate), when it has a manager. Reference
-    // counts of the children are left to the caller.
+    // Sets the fields; with a variable id of 0 or more it also enters the node in its
+    // manager's node table (Map_integrate), when it has a manager. Reference counts of the
+    // children are left to the caller.
     bdd_node(bddpp_manager* manager, std::int64_t global_id, long variable_id, int reference_count,
              int else_link_type, bdd_node* then_child, bdd_node* else_child);
     // Lowers the reference counts of both children (when not null); never frees them.
@@ -19,23 +18,21 @@ struct bdd_node {
     bdd_node(const bdd_node&) = delete;
     bdd_node& operator=(const bdd_node&) = delete;
 
-    // Fields read by every recursion, kept together.
+    // bdd_node_signature of the node's own fields, -1 for the constant node.
+    std::int64_t signature() const;
+
     bdd_node* then_child;
     bdd_node* else_child;
-    int variable_id;    // -1 for the constant node
-    int variable_index; // position in the order when created (-1 for the constant node)
-    int else_link_type; // +1 normal, -1 inverse
-    int reference_count;
     bdd_node* next_in_bucket; // chain of the node table, or of the free list
-
     bddpp_manager* manager;
-    std::int64_t signature; // bdd_node_signature of the node, -1 for the constant node
     std::int64_t global_id; // creation number within the manager, never reused
-    long incremental_id;    // scratch number written by Bdd_incremental_id
-    int mark;               // scratch mark of the walks (0 = clear)
-    unsigned visit_stamp;   // private stamp of the support walk, independent of mark
-    // Variable ids of the sub-diagram, sorted; computed on first request only.
-    std::unique_ptr<std::vector<long>> support;
+    int variable_id;        // -1 for the constant node
+    int variable_index;     // position in the order when created (-1 for the constant node)
+    int reference_count;
+    int incremental_id;         // scratch number written by Bdd_incremental_id
+    unsigned visit_stamp;       // private stamp of the walks that meet each node once
+    signed char else_link_type; // +1 normal, -1 inverse
+    signed char mark;           // scratch mark of the printing walks (0 = clear)
 };
 
 // Key of a node: -1 or -3 stand for themselves; otherwise bits 41-63 hold the variable,

@@ -223,7 +223,7 @@ std::ostream& operator<<(std::ostream& stream, const bdd& f) {
            << ", link type =" << f.link() << ", adr node= " << static_cast<const void*>(f.node())
            << ", ";
     if (f.node() != nullptr) {
-        stream << "node signature: " << f.node()->signature;
+        stream << "node signature: " << f.node()->signature();
     }
     return stream;
 }

@@ -111,28 +111,29 @@ unsigned bddpp_manager::new_walk_stamp() {
     return walk_stamp_;
 }
 
-// The support is worked out on first request and kept by the node; a walk stops at
-// nodes that already know theirs, so creating nodes never pays for it.
+// The support is worked out on first request and kept for the node until it is freed; a
+// walk stops at nodes that already know theirs, so creating nodes never pays for it.
 const std::vector<long>& bddpp_manager::support_of(bdd_node* node) {
-    if (node->support) {
-        return *node->support;
+    auto known = supports_.find(node);
+    if (known != supports_.end()) {
+        return known->second;
     }
-    auto support = std::make_unique<std::vector<long>>();
+    std::vector<long> support;
     visit_once_below(node, new_walk_stamp(), [&](bdd_node* current) {
         if (current == constant_) {
             return false;
         }
-        if (current->support && current != node) {
-            support->insert(support->end(), current->support->begin(), current->support->end());
+        auto below = current == node ? supports_.end() : supports_.find(current);
+        if (below != supports_.end()) {
+            support.insert(support.end(), below->second.begin(), below->second.end());
             return false;
         }
-        support->push_back(current->variable_id);
+        support.push_back(current->variable_id);
         return true;
     });
-    std::sort(support->begin(), support->end());
-    support->erase(std::unique(support->begin(), support->end()), support->end());
-    node->support = std::move(support);
-    return *node->support;
+    std::sort(support.begin(), support.end());
+    support.erase(std::unique(support.begin(), support.end()), support.end());
+    return supports_.emplace(node, std::move(support)).first->second;
 }
 
 int bddpp_manager::Bdd_node_depends_on(bdd_node* f, bdd_node* v) {
@@ -389,7 +390,7 @@ long bddpp_manager::Bdd_incremental_id(bdd_node* node, long next) {
         return next;
     }
     node->mark = 1;
-    node->incremental_id = next;
+    node->incremental_id = static_cast<int>(next);
     if (node == constant_) {
         return next + 1;
     }

@@ -7,6 +7,9 @@
 namespace {
 constexpr std::size_t first_bucket_count = 1024;
 constexpr std::size_t nodes_per_block = 4096;
+// Each node then sits on one cache line.
+constexpr std::align_val_t block_alignment{64};
+static_assert(sizeof(bdd_node) == 64, "a node fills one cache line");
 
 std::size_t mix(std::uint64_t value) {
     value ^= value >> 31;
@@ -97,10 +100,15 @@ void* node_table::allocate() {
         return memory;
     }
     if (blocks_.empty() || used_in_last_block_ == nodes_per_block) {
-        blocks_.emplace_back(new unsigned char[nodes_per_block * sizeof(bdd_node)]);
+        void* block = ::operator new(nodes_per_block * sizeof(bdd_node), block_alignment);
+        blocks_.emplace_back(static_cast<unsigned char*>(block));
         used_in_last_block_ = 0;
     }
     return blocks_.back().get() + sizeof(bdd_node) * used_in_last_block_++;
+}
+
+void node_table::block_release::operator()(unsigned char* block) const {
+    ::operator delete(block, block_alignment);
 }
 
 void node_table::release(void* memory) {

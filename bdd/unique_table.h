@@ -43,7 +43,10 @@ private:
 
     std::vector<bdd_node*> buckets_;
     std::size_t count_ = 0;
-    std::vector<std::unique_ptr<unsigned char[]>> blocks_;
+    struct block_release {
+        void operator()(unsigned char* block) const;
+    };
+    std::vector<std::unique_ptr<unsigned char, block_release>> blocks_;
     std::size_t used_in_last_block_ = 0;
     void* free_list_ = nullptr;
 };

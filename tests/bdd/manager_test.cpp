@@ -19,7 +19,7 @@ TEST(Manager, StartsWithTheConstantNodeOnly) {
     const bdd_node* constant = one.node();
     EXPECT_EQ(constant->global_id, 1);
     EXPECT_EQ(constant->variable_id, -1);
-    EXPECT_EQ(constant->signature, -1);
+    EXPECT_EQ(constant->signature(), -1);
     EXPECT_EQ(constant->then_child, nullptr);
     EXPECT_EQ(constant->else_child, nullptr);
 }
@@ -140,7 +140,7 @@ TEST_F(engine, FindOrCreateFindsTheSameNodeAndCountsItsChildren) {
     EXPECT_EQ(manager.Find_or_create_bdd_node(0, 1, -1, y.node(), constant, again), made);
     EXPECT_EQ(again, -1);
     EXPECT_EQ(AND(x, y).node(), made);
-    EXPECT_EQ(made->signature, (std::int64_t{0} << 41) | (3 << 21) | (1 << 1));
+    EXPECT_EQ(made->signature(), (std::int64_t{0} << 41) | (3 << 21) | (1 << 1));
 }
 
 TEST_F(engine, FindOrCreateBelowAChildEndsTheProcess) {
@@ -191,7 +191,7 @@ TEST(NodeTable, SeparatesNodesWhoseSignaturesCollide) {
     auto bottom = stub(1);
     bdd_node first(nullptr, 10, 3, 0, 1, low.get(), bottom.get());
     bdd_node second(nullptr, 11, 3, 0, 1, high.get(), bottom.get());
-    ASSERT_EQ(first.signature, second.signature);
+    ASSERT_EQ(first.signature(), second.signature());
     node_table table;
     table.insert(&first);
     table.insert(&second);
