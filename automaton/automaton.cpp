@@ -2,6 +2,7 @@
 #include "automaton/automaton.h"
 
 #include "automaton/declarations.h"
+#include "automaton/successor_memory.h"
 #include "bdd/manager.h"
 #include "expr/wood.h"
 
@@ -24,12 +25,14 @@ b_automaton::b_automaton(b_autom_dec* dec, int* init, bdd assertion, bdd invaria
       input_names(dec->input_names), output_names(dec->output_names), local_names(dec->local_names),
       state_count(dec->nb_state_vars), input_count(dec->nb_inputs), output_count(dec->nb_outputs),
       local_count(dec->nb_locals), wood(dec->wood), initial_values(init, init + dec->nb_state_vars),
-      assertion(std::move(assertion)), invariant(std::move(invariant)) {
+      assertion(std::move(assertion)), invariant(std::move(invariant)),
+      successors(std::make_unique<successor_memory>()) {
     dec->forest_taken = true;
     keep_outputs_registers_equations();
 }
 
 b_automaton::~b_automaton() {
+    successors.reset();
     assertion = bdd();
     invariant = bdd();
     delete wood;

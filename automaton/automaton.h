@@ -6,10 +6,12 @@
 #include "bdd/handle.h"
 
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
 class b_autom_dec;
+class successor_memory;
 class Bddexpressionwood;
 class bddpp_manager;
 
@@ -48,6 +50,8 @@ public:
     std::list<long> sort();
 
     // Symbolic successors of a state set, one case per entry (automaton/successors.cpp).
+    // The cases of a state are kept and given again by later calls, until sort(); the
+    // forest must not change in between.
     int evaluation_etats_suivants(bdd& state, bdd* conditions, bdd* next_states, bdd* outputs,
                                   int capacity = 1024);
     // Explicit step and input sensitivity (automaton/explicit_step.cpp).
@@ -68,4 +72,6 @@ private:
     std::vector<int> initial_values;
     bdd assertion;
     bdd invariant;
+    // Holds handles of the manager: released before the forest and its manager.
+    std::unique_ptr<successor_memory> successors;
 };

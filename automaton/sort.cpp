@@ -2,9 +2,11 @@
 // caught in combinational loops are returned.
 #include "automaton/automaton.h"
 
+#include "automaton/successor_memory.h"
 #include "expr/wood.h"
 
 std::list<long> b_automaton::sort() {
+    successors->forget();
     wood->forget_dates();
     wood->compute_dates();
     return wood->loop_detection();

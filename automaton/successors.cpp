@@ -1,22 +1,59 @@
-// Symbolic successors of a state set: working copies of the forest are split on cubes of
-// their first open equation, breadth first, until every equation of a copy is constant;
-// each such copy is one case (input condition, successor state, outputs).
+// Symbolic successors of a state set: working copies of the model's equations are split on
+// cubes of their first open equation, breadth first, until every equation of a copy is
+// constant; each such copy is one case (input condition, successor state, outputs).
+// A copy is only the list of the current right members: a split cofactors the equations
+// that read a variable of its cube, then substitutes every equation that became constant
+// into the equations that read it. The cases of a state are kept for the next call.
+#include <algorithm>
 #include <deque>
-#include <list>
-#include <memory>
 #include <utility>
 #include <vector>
 
 #include "automaton/automaton.h"
+#include "automaton/successor_memory.h"
 #include "bdd/bdd.h"
 #include "expr/wood.h"
 
 namespace {
 
-struct pending_copy {
-    std::unique_ptr<Bddexpressionwood> wood;
+// One working copy: the right member of every equation of the layout, and the condition
+// of the splits that led to it.
+struct working_copy {
+    std::vector<bdd> functions;
     bdd condition;
 };
+
+split_layout lay_out(bddpp_manager* manager, const Bddexpressionwood& wood) {
+    split_layout layout;
+    layout.levels = wood.levels();
+    layout.place.assign(wood.Nb_bdd_vars(), -1);
+    layout.readers.resize(wood.Nb_bdd_vars());
+    std::vector<std::pair<long, int>> dated;
+    for (long index : wood.defined()) {
+        const int place = static_cast<int>(layout.slots.size());
+        const bdd& f = wood.expression_at(index)->bdd_exp;
+        layout.slots.push_back(index);
+        layout.functions.push_back(f);
+        layout.place[index] = place;
+        if (!f.empty()) {
+            for (long v : manager->set_of_index_depend_on(f)) {
+                layout.readers[v].push_back(place);
+            }
+        }
+        // A split looks for the equation of largest late date first, ties to the smallest
+        // index; dates outside the forest's levels are never looked at.
+        const long date = wood.late_date(index);
+        if (date >= 0 && date <= layout.levels) {
+            dated.emplace_back(date, place);
+        }
+    }
+    std::stable_sort(dated.begin(), dated.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& entry : dated) {
+        layout.split_order.push_back(entry.second);
+    }
+    return layout;
+}
 
 // The disjoint path cubes of f, in the order in which Bdd_satisfy finds them.
 std::vector<bdd> path_cubes(bddpp_manager* manager, const bdd& f) {
@@ -29,100 +66,230 @@ std::vector<bdd> path_cubes(bddpp_manager* manager, const bdd& f) {
     return cubes;
 }
 
-// Reducing an equation under a non-cube assumption conjoins its cofactors by the
-// assumption's path cubes; that stands for the equation on the whole assumption only when
-// the cofactors agree. True when they agree for every equation of the forest.
-bool cofactors_agree(bddpp_manager* manager, const Bddexpressionwood& wood, const bdd& assumption,
-                     const std::vector<bdd>& cubes) {
-    for (long index : wood.defined()) {
-        const bdd& f = wood.expression_at(index)->bdd_exp;
-        if (f.empty() || !manager->exists_common_variables(f, assumption)) {
-            continue;
+class splitter {
+public:
+    splitter(bddpp_manager* manager, const split_layout& layout)
+        : manager_(manager), layout_(layout), constant_(manager->constant_node()),
+          stamps_(layout.slots.size(), 0) {}
+
+    bool is_constant(const bdd& f) const { return f.node() == constant_; }
+
+    // The places of the equations that read a variable of f, each once.
+    const std::vector<int>& readers_of(const bdd& f) {
+        touched_.clear();
+        ++stamp_;
+        for (long v : manager_->set_of_index_depend_on(f)) {
+            if (v < static_cast<long>(layout_.readers.size())) {
+                for (int place : layout_.readers[v]) {
+                    if (stamps_[place] != stamp_) {
+                        stamps_[place] = stamp_;
+                        touched_.push_back(place);
+                    }
+                }
+            }
         }
-        const bdd first = manager->Bdd_cube_reduce(f, cubes.front());
-        for (std::size_t i = 1; i < cubes.size(); ++i) {
-            if (manager->Bdd_cube_reduce(f, cubes[i]) != first) {
-                return false;
+        return touched_;
+    }
+
+    // Reduces every equation under the state set, then propagates the constants.
+    void reduce_under_state(working_copy& copy, const bdd& state) {
+        for (int place : readers_of(state)) {
+            bdd& f = copy.functions[place];
+            if (!f.empty()) {
+                f = manager_->Bdd_reduce(f, state);
+            }
+        }
+        std::vector<int> constants;
+        for (std::size_t place = 0; place < copy.functions.size(); ++place) {
+            if (is_constant(copy.functions[place])) {
+                constants.push_back(static_cast<int>(place));
+            }
+        }
+        propagate(copy, constants);
+    }
+
+    // Cofactors the equations by a cube, then propagates the constants that appeared.
+    void reduce_under_cube(working_copy& copy, const bdd& cube) {
+        std::vector<int> constants;
+        for (int place : readers_of(cube)) {
+            const bdd& f = copy.functions[place];
+            if (!f.empty() && !is_constant(f)) {
+                assign(copy, place, manager_->Bdd_cube_reduce(f, cube), constants);
+            }
+        }
+        propagate(copy, constants);
+    }
+
+    // True when every equation that reads a variable of the assumption has the same
+    // cofactor by each of its path cubes.
+    bool cofactors_agree(const working_copy& copy, const bdd& assumption,
+                         const std::vector<bdd>& cubes) {
+        for (int place : readers_of(assumption)) {
+            const bdd& f = copy.functions[place];
+            if (f.empty() || is_constant(f)) {
+                continue;
+            }
+            const bdd first = manager_->Bdd_cube_reduce(f, cubes.front());
+            for (std::size_t i = 1; i < cubes.size(); ++i) {
+                if (manager_->Bdd_cube_reduce(f, cubes[i]) != first) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    // One implicant of the first open equation in split order, or TRUE when none is open.
+    bdd next_split(const working_copy& copy) const {
+        for (int place : layout_.split_order) {
+            if (!is_constant(copy.functions[place])) {
+                return manager_->Bdd_one_implicant(copy.functions[place]);
+            }
+        }
+        return manager_->Bdd_one();
+    }
+
+    // The cube of the constant equations of slots first .. first + count - 1 over the
+    // variables literal_first .. literal_first + count - 1; slots without equation add
+    // nothing. Built from the last variable up, so that each literal goes on top.
+    bdd constants_cube(const working_copy& copy, long first, long count, long literal_first) {
+        bdd cube = manager_->Bdd_one();
+        for (long k = count - 1; k >= 0; --k) {
+            const int place = layout_.place[first + k];
+            if (place < 0) {
+                continue;
+            }
+            const bdd& f = copy.functions[place];
+            if (manager_->Bdd_is_zero_tautologic(f)) {
+                cube = manager_->Bdd_and(
+                    manager_->Bdd_not(manager_->Bdd_var_by_index(literal_first + k)), cube);
+            } else if (manager_->Bdd_is_one_tautologic(f)) {
+                cube = manager_->Bdd_and(manager_->Bdd_var_by_index(literal_first + k), cube);
+            }
+        }
+        return cube;
+    }
+
+private:
+    void assign(working_copy& copy, int place, bdd f, std::vector<int>& constants) {
+        bdd& slot = copy.functions[place];
+        if (f == slot) {
+            return;
+        }
+        slot = std::move(f);
+        if (is_constant(slot)) {
+            constants.push_back(place);
+        }
+    }
+
+    // Substitutes each constant equation into the equations that read it, and those that
+    // become constant in turn, until none is left.
+    void propagate(working_copy& copy, std::vector<int>& constants) {
+        while (!constants.empty()) {
+            const int place = constants.back();
+            constants.pop_back();
+            const long index = layout_.slots[place];
+            bdd literal = manager_->Bdd_var_by_index(index);
+            if (!manager_->Bdd_is_one_tautologic(copy.functions[place])) {
+                literal = manager_->Bdd_not(literal);
+            }
+            for (int reader : layout_.readers[index]) {
+                const bdd& f = copy.functions[reader];
+                if (!f.empty() && !is_constant(f)) {
+                    assign(copy, reader, manager_->Bdd_cube_reduce(f, literal), constants);
+                }
             }
         }
     }
-    return true;
-}
 
-// The cube of the constant equations in slots first .. first + count - 1 over the
-// variables literal_first .. literal_first + count - 1; slots without equation add nothing.
-// Built from the last variable up, so that each literal goes on top of the cube.
-bdd constants_cube(bddpp_manager* manager, const Bddexpressionwood& wood, long first, long count,
-                   long literal_first) {
-    bdd cube = manager->Bdd_one();
-    for (long k = count - 1; k >= 0; --k) {
-        const Bddexpression* e = wood.expression_at(first + k);
-        if (e == nullptr) {
-            continue;
-        }
-        if (manager->Bdd_is_zero_tautologic(e->bdd_exp)) {
-            cube = manager->Bdd_and(manager->Bdd_not(manager->Bdd_var_by_index(literal_first + k)),
-                                    cube);
-        } else if (manager->Bdd_is_one_tautologic(e->bdd_exp)) {
-            cube = manager->Bdd_and(manager->Bdd_var_by_index(literal_first + k), cube);
-        }
-    }
-    return cube;
-}
+    bddpp_manager* manager_;
+    const split_layout& layout_;
+    const bdd_node* constant_;
+    std::vector<unsigned> stamps_;
+    unsigned stamp_ = 0;
+    std::vector<int> touched_;
+};
 
 } // namespace
 
 int b_automaton::evaluation_etats_suivants(bdd& state, bdd* conditions, bdd* next_states,
                                            bdd* outputs, int capacity) {
     bddpp_manager* manager = manager_associe();
+    if (!successors->layout || successors->layout->levels != wood->levels()) {
+        successors->forget();
+        successors->layout = lay_out(manager, *wood);
+    }
+    auto give = [&](const std::vector<successor_case>& cases) {
+        const int n = std::min(static_cast<int>(cases.size()), capacity);
+        for (int i = 0; i < n; ++i) {
+            conditions[i] = cases[i].condition;
+            next_states[i] = cases[i].next_state;
+            outputs[i] = cases[i].outputs;
+        }
+        return n;
+    };
+    if (const std::vector<successor_case>* known = successors->find(state)) {
+        return give(*known);
+    }
+
     const long registers = nb_state_vars();
     const long first_output = 2 * registers + nb_inputs();
-    std::list<int> keep{1};
+    splitter split(manager, *successors->layout);
+    std::vector<successor_case> cases;
+    std::deque<working_copy> queue;
+    queue.push_back({successors->layout->functions, manager->Bdd_one()});
+    split.reduce_under_state(queue.back(), state);
 
-    std::deque<pending_copy> queue;
-    auto first = std::make_unique<Bddexpressionwood>(wood_associee());
-    first->reduce_expressions(state, keep);
-    queue.push_back({std::move(first), manager->Bdd_one()});
-
-    int n = 0;
-    while (!queue.empty()) {
-        pending_copy current = std::move(queue.front());
+    while (!queue.empty() && static_cast<int>(cases.size()) < capacity) {
+        working_copy current = std::move(queue.front());
         queue.pop_front();
-        const bdd d = current.wood->reduce_proposition_by_assertion();
+        const bdd d = split.next_split(current);
         if (manager->Bdd_is_one_tautologic(d)) {
-            conditions[n] = current.condition;
-            next_states[n] = constants_cube(manager, *current.wood, registers, registers, 0);
-            outputs[n] =
-                constants_cube(manager, *current.wood, first_output, nb_outputs(), first_output);
-            // Once the arrays are full the caller gives up: stop splitting.
-            if (++n == capacity) {
-                return n;
-            }
+            cases.push_back(
+                {current.condition, split.constants_cube(current, registers, registers, 0),
+                 split.constants_cube(current, first_output, nb_outputs(), first_output)});
             continue;
         }
 
         const bdd not_d = manager->Bdd_not(d);
-        auto negated = std::make_unique<Bddexpressionwood>(current.wood.get());
-        current.wood->reduce_expressions(d, keep);
-        queue.push_back({std::move(current.wood), manager->Bdd_and(d, current.condition)});
+        working_copy negated{current.functions, bdd()};
+        const bdd condition = current.condition;
+        split.reduce_under_cube(current, d);
+        current.condition = manager->Bdd_and(d, condition);
+        queue.push_back(std::move(current));
 
-        std::vector<bdd> cubes;
+        std::vector<bdd> cubes{not_d};
         if (!manager->Bdd_is_cube(not_d)) {
             cubes = path_cubes(manager, not_d);
-        }
-        if (cubes.empty() || cofactors_agree(manager, *negated, not_d, cubes)) {
-            negated->reduce_expressions(not_d, keep);
-            queue.push_back({std::move(negated), manager->Bdd_and(not_d, current.condition)});
-            continue;
+            // Reducing by the whole negation stands for every part of it only when each
+            // equation has one cofactor on all its path cubes; that cofactor is then the
+            // reduction by the first path cube.
+            if (split.cofactors_agree(negated, not_d, cubes)) {
+                split.reduce_under_cube(negated, cubes.front());
+                negated.condition = manager->Bdd_and(not_d, condition);
+                queue.push_back(std::move(negated));
+                continue;
+            }
         }
         // One copy per path cube of NOT d, so that every equation keeps its own value on
         // each part of the case.
         for (std::size_t i = 0; i < cubes.size(); ++i) {
-            auto part = i + 1 < cubes.size() ? std::make_unique<Bddexpressionwood>(negated.get())
-                                             : std::move(negated);
-            part->reduce_expressions(cubes[i], keep);
-            queue.push_back({std::move(part), manager->Bdd_and(cubes[i], current.condition)});
+            working_copy part;
+            if (i + 1 < cubes.size()) {
+                part.functions = negated.functions;
+            } else {
+                part.functions = std::move(negated.functions);
+            }
+            split.reduce_under_cube(part, cubes[i]);
+            part.condition = manager->Bdd_and(cubes[i], condition);
+            queue.push_back(std::move(part));
         }
+    }
+
+    const int n = give(cases);
+    // Once the arrays are full the caller gives up: only complete lists are kept.
+    if (n < capacity) {
+        successors->remember(state, std::move(cases));
     }
     return n;
 }
