@@ -22,8 +22,12 @@ blif_load_result load_blif_model(const std::string& path) {
     result.log_name = path + ".log";
     result.rst_name = path + ".rst";
     std::ofstream log_stream(result.log_name);
-    if (!model_stream)
+    // A path that opens but cannot be read (a directory) is no model either: the scanner
+    // would stop the program on its first read.
+    model_stream.peek();
+    if (model_stream.bad() || !model_stream.is_open())
         return failed(std::move(result), file_not_found_message);
+    model_stream.clear();
 
     int status = 0;
     class_blif_parser parser;
