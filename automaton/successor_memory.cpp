@@ -1,12 +1,7 @@
 // The successor cases an automaton keeps per state, up to a bound on their number.
 #include "automaton/successor_memory.h"
 
-#include <functional>
 #include <utility>
-
-std::size_t successor_memory::state_hash::operator()(const bdd& f) const {
-    return std::hash<const void*>()(f.node()) ^ static_cast<std::size_t>(f.link() > 0);
-}
 
 const std::vector<successor_case>* successor_memory::find(const bdd& state) const {
     auto known = cases_by_state_.find(state);

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "bdd/handle.h"
+#include "bdd/handle_hash.h"
 
 // One way the model steps from a state: the input condition that selects it, the successor
 // state and the outputs (the three entries of evaluation_etats_suivants).
@@ -45,10 +45,6 @@ public:
     static constexpr std::size_t case_bound = std::size_t{1} << 20;
 
 private:
-    struct state_hash {
-        std::size_t operator()(const bdd& f) const;
-    };
-
-    std::unordered_map<bdd, std::vector<successor_case>, state_hash> cases_by_state_;
+    std::unordered_map<bdd, std::vector<successor_case>, bdd_hash> cases_by_state_;
     std::size_t case_count_ = 0;
 };

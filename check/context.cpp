@@ -8,14 +8,16 @@
 
 #include "bdd/bdd.h"
 
-namespace {
-
-// A function as the path lines write it.
-std::string sum_of_products(bddpp_manager& manager, const bdd& f) {
-    return manager.Print_sop_to_String_pref_suff(" or ", " and ", "not ", "", f, "", "", 1);
+const std::string& path_texts::of(bddpp_manager& manager, const bdd& f) {
+    auto known = texts_.find(f);
+    if (known == texts_.end()) {
+        known = texts_
+                    .emplace(f, manager.Print_sop_to_String_pref_suff(" or ", " and ", "not ", "",
+                                                                      f, "", "", 1))
+                    .first;
+    }
+    return known->second;
 }
-
-} // namespace
 
 FSM_context& FSM_context::operator=(FSM_context other) noexcept {
     std::swap(start_, other.start_);
@@ -80,6 +82,11 @@ int FSM_context::state_already_fund(const bdd& s) const {
 }
 
 void FSM_context::print(std::ostream& out) const {
+    path_texts texts;
+    print(out, texts);
+}
+
+void FSM_context::print(std::ostream& out, path_texts& texts) const {
     std::vector<transition*> path;
     for (transition* step = last_.get(); step != nullptr; step = step->previous.get()) {
         path.push_back(step);
@@ -87,12 +94,12 @@ void FSM_context::print(std::ostream& out) const {
     for (auto step = path.rbegin(); step != path.rend(); ++step) {
         std::string& line = (*step)->line;
         if (line.empty()) {
-            line = "- " + sum_of_products(*manager_, (*step)->input) + "  ---> ";
+            line = "- " + texts.of(*manager_, (*step)->input) + "  ---> ";
             if (!manager_->Bdd_is_zero_tautologic((*step)->output)) {
-                line += sum_of_products(*manager_, (*step)->output);
+                line += texts.of(*manager_, (*step)->output);
             }
             line += " ::";
         }
-        out << line << std::endl;
+        out << line << '\n';
     }
 }

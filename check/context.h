@@ -5,8 +5,21 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "bdd/bdd.h"
+#include "bdd/handle_hash.h"
+
+// The texts of the functions written on path lines, each made once: the findings of a
+// check repeat the same input conditions and outputs many times, and writing a function
+// as text is costly. Holds its functions' nodes until it ends.
+class path_texts {
+public:
+    const std::string& of(bddpp_manager& manager, const bdd& f);
+
+private:
+    std::unordered_map<bdd, std::string, bdd_hash> texts_;
+};
 
 // A value class copied in and out of the checks' work queues. The transitions live in an
 // immutable chain shared between copies: a copy costs the same whatever the path length,
@@ -30,6 +43,7 @@ public:
     int state_already_fund(const bdd& s) const;
     // Writes one line per transition, in path order; the start state is not written.
     void print(std::ostream& out) const;
+    void print(std::ostream& out, path_texts& texts) const;
 
     bddpp_manager* manager() const { return manager_; }
     // The union of every state of the path.

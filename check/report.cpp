@@ -1,23 +1,22 @@
 // Layout of the check reports: header, path blocks and summary.
 #include "check/report.h"
 
-#include "check/context.h"
-
 const char* const bad_cases_word = " BAD CASES... ";
 const char* const good_cases_word = " GOOD CASES... ";
 
 check_report::check_report(const std::string& file_name, const std::string& property,
                            const std::string& header_text)
-    : file_(file_name, std::ios::out | std::ios::trunc) {
+    : buffer_(std::make_unique<char[]>(buffer_size)) {
+    file_.rdbuf()->pubsetbuf(buffer_.get(), buffer_size);
+    file_.open(file_name, std::ios::out | std::ios::trunc);
     file_ << "CHECK PROPERTY: " << property << header_text << std::endl << std::endl;
     start_ = std::clock();
 }
 
 void check_report::write_path(int finding, const FSM_context& path) {
-    file_ << "PATH: " << finding << std::endl;
-    path.print(file_);
-    file_ << std::endl;
-    file_ << "-----------------------------------------------" << std::endl;
+    file_ << "PATH: " << finding << '\n';
+    path.print(file_, texts_);
+    file_ << "\n-----------------------------------------------\n";
 }
 
 void check_report::write_summary(long states, int findings, const std::string& word) {
@@ -26,4 +25,8 @@ void check_report::write_summary(long states, int findings, const std::string& w
     file_ << "EXPLORATION TERMINATED IN " << seconds << " SECONDS,"
           << " COVERING " << states << " REAL STATES:" << std::endl;
     file_ << "   ==> FINDING " << findings << word << std::endl;
+}
+
+void check_report::flush() {
+    file_.flush();
 }

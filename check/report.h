@@ -1,13 +1,15 @@
 // The report file of one check: the header, the numbered path blocks of the findings and
-// the closing summary. Every line end flushes, so a report cut short by an abort keeps
-// every completed line; a file that cannot be opened silences the report, not the check.
+// the closing summary. Path blocks go through a large buffer (a check may write millions
+// of lines); a check flushes the report before it aborts, so a report cut short keeps
+// every completed line. A file that cannot be opened silences the report, not the check.
 #pragma once
 
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <string>
 
-class FSM_context;
+#include "check/context.h"
 
 class check_report {
 public:
@@ -20,13 +22,18 @@ public:
     void write_path(int finding, const FSM_context& path);
     // The timing line and the findings line; `word` is " BAD CASES... " or " GOOD CASES... ".
     void write_summary(long states, int findings, const std::string& word);
+    // Puts every line written so far into the file; called before the process ends.
+    void flush();
 
     // For checks that write lines of their own.
     std::ostream& stream() { return file_; }
 
 private:
+    static constexpr std::size_t buffer_size = std::size_t{1} << 16;
+    std::unique_ptr<char[]> buffer_; // given to the file before it opens
     std::ofstream file_;
     std::clock_t start_;
+    path_texts texts_;
 };
 
 extern const char* const bad_cases_word;

@@ -110,11 +110,12 @@ TEST_F(ContextTest, ReportHoldsHeaderPathBlocksAndSummary) {
               "   ==> FINDING 2 BAD CASES... \n");
 }
 
-TEST_F(ContextTest, EveryLineIsInTheFileAsSoonAsItEnds) {
+TEST_F(ContextTest, EveryCompletedLineIsInTheFileOnceFlushed) {
     check_report report("flushed.rst", "o", " EXISTS AS TRUE");
     FSM_context path = started(r);
     path.add_trans(a, o, r);
     report.write_path(1, path);
+    report.flush();
     EXPECT_EQ(read_text_file("flushed.rst"), "CHECK PROPERTY: o EXISTS AS TRUE\n"
                                              "\n"
                                              "PATH: 1\n"
