@@ -91,12 +91,14 @@ public:
         return touched_;
     }
 
-    // Reduces every equation under the state set, then propagates the constants.
+    // Reduces every equation under the state set, then propagates the constants. A state
+    // cube (what the checks pass) reduces an equation to its cofactor.
     void reduce_under_state(working_copy& copy, const bdd& state) {
+        const bool cube = manager_->Bdd_is_cube(state) != 0;
         for (int place : readers_of(state)) {
             bdd& f = copy.functions[place];
             if (!f.empty()) {
-                f = manager_->Bdd_reduce(f, state);
+                f = cube ? manager_->Bdd_cube_reduce(f, state) : manager_->Bdd_reduce(f, state);
             }
         }
         std::vector<int> constants;

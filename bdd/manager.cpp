@@ -159,6 +159,9 @@ void bddpp_manager::Bdd_gc() {
             unreferenced.push_back(node);
         }
     });
+    if (!unreferenced.empty()) {
+        sop_texts_.clear();
+    }
     // A child joins when its last parent goes: its count then reaches exactly zero once,
     // so no node is freed twice.
     while (!unreferenced.empty()) {

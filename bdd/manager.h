@@ -161,6 +161,10 @@ private:
     op_cache cache_;
     unsigned walk_stamp_ = 0;
     std::unordered_map<const bdd_node*, std::vector<long>> supports_;
+    // Texts made by Print_sop_to_String_pref_suff, keyed by node, link type, mode and the
+    // texts asked for: reports write the same functions again and again. Emptied when
+    // Bdd_gc frees nodes, whose addresses may then be reused.
+    std::unordered_map<std::string, std::string> sop_texts_;
 };
 
 // The function as a sum of products with " + ", " . " and "!" (mode 0), for diagnostics.

@@ -118,11 +118,20 @@ std::string bddpp_manager::Print_sop_to_String_pref_suff(const char* or_text, co
                                                          const char* not_close, const bdd& f,
                                                          const char* prefix, const char* suffix,
                                                          int mode) {
+    const bdd_node* node = f.node();
+    std::string key(reinterpret_cast<const char*>(&node), sizeof node);
+    key += static_cast<char>(f.link() > 0);
+    key += static_cast<char>(mode);
+    for (const char* part : {or_text, and_text, not_text, not_close, prefix, suffix}) {
+        key += part;
+        key += '\0';
+    }
+    auto known = sop_texts_.find(key);
+    if (known != sop_texts_.end()) {
+        return known->second;
+    }
     std::list<bdd> products;
     Bdd_sop(f, products, mode);
-    if (products.empty()) {
-        return "0";
-    }
     std::string text;
     for (const bdd& product : products) {
         if (!text.empty()) {
@@ -131,7 +140,14 @@ std::string bddpp_manager::Print_sop_to_String_pref_suff(const char* or_text, co
         text += Print_product_to_String_pref_suff(and_text, not_text, not_close, product, prefix,
                                                   suffix);
     }
-    return text;
+    if (products.empty()) {
+        text = "0";
+    }
+    constexpr std::size_t text_bound = std::size_t{1} << 18;
+    if (sop_texts_.size() >= text_bound) {
+        sop_texts_.clear();
+    }
+    return sop_texts_.emplace(std::move(key), std::move(text)).first->second;
 }
 
 void bddpp_manager::Print_sop(const char* or_text, const char* and_text, const char* not_text,

@@ -31,6 +31,12 @@ const forward_setting always_false{" IS ALWAYS FALSE", false, false, bad_cases_w
 const forward_setting exists_true{" EXISTS AS TRUE", true, true, good_cases_word};
 const forward_setting exists_false{" EXISTS AS FALSE", false, true, good_cases_word};
 
+// Whether the cube implies g: g's cofactor by the cube is TRUE. Cheaper than building
+// NOT cube OR g when g is the large union of the reached states.
+bool cube_implies(bddpp_manager* manager, const bdd& cube, const bdd& g) {
+    return manager->Bdd_is_one_tautologic(manager->Bdd_cube_reduce(g, cube)) != 0;
+}
+
 int explore_forward(const std::string& rst_name, b_automaton* automaton, int index,
                     const forward_setting& setting, check_run* run) {
     bddpp_manager* manager = automaton->manager_associe();
@@ -77,12 +83,13 @@ int explore_forward(const std::string& rst_name, b_automaton* automaton, int ind
         for (int i = 0; i < cases; ++i) {
             FSM_context step = front;
             step.add_trans(conditions[i], outputs[i], next_states[i]);
-            const bool implied = manager->Bdd_imply(outputs[i], literal) != 0;
+            // Outputs and next states are cubes (constant equations of one case).
+            const bool implied = cube_implies(manager, outputs[i], literal);
             if (implied == setting.finding_when_implied) {
                 ++findings;
                 report.write_path(findings, step);
                 result = 1 - verdict_without_finding;
-            } else if (!manager->Bdd_imply(next_states[i], reached)) {
+            } else if (!cube_implies(manager, next_states[i], reached)) {
                 reached = manager->Bdd_or(reached, next_states[i]);
                 queue.push_back(std::move(step));
                 ++covered;
