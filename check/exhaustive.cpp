@@ -76,7 +76,6 @@ int explore_simple_paths(const std::string& rst_name, b_automaton* automaton,
         for (const bdd& condition : automaton->sensibilite_entrees(state, property)) {
             write_step_values(*manager, manager->Bdd_and(condition, state), current);
             if (!automaton->evaluation_etat_suivant(current.data(), 1, next.data())) {
-                report.flush();
                 end_process(1);
             }
             const bdd next_state = next_state_of(*manager, next, registers, scratch);

@@ -77,7 +77,6 @@ int explore_forward(const std::string& rst_name, b_automaton* automaton, int ind
             current, conditions.data(), next_states.data(), outputs.data(), successor_capacity);
         if (cases > successor_capacity - 1) {
             std::cerr << "Too many next states! aborting ..." << std::endl;
-            report.flush();
             end_process(1);
         }
         for (int i = 0; i < cases; ++i) {

@@ -1,6 +1,8 @@
 // Layout of the check reports: header, path blocks and summary.
 #include "check/report.h"
 
+#include "base/process.h"
+
 const char* const bad_cases_word = " BAD CASES... ";
 const char* const good_cases_word = " GOOD CASES... ";
 
@@ -9,6 +11,7 @@ check_report::check_report(const std::string& file_name, const std::string& prop
     : buffer_(std::make_unique<char[]>(buffer_size)) {
     file_.rdbuf()->pubsetbuf(buffer_.get(), buffer_size);
     file_.open(file_name, std::ios::out | std::ios::trunc);
+    flush_at_process_end(file_);
     file_ << "CHECK PROPERTY: " << property << header_text << std::endl << std::endl;
     start_ = std::clock();
 }
@@ -27,6 +30,6 @@ void check_report::write_summary(long states, int findings, const std::string& w
     file_ << "   ==> FINDING " << findings << word << std::endl;
 }
 
-void check_report::flush() {
-    file_.flush();
+check_report::~check_report() {
+    forget_at_process_end(file_);
 }

@@ -1,7 +1,8 @@
 // The report file of one check: the header, the numbered path blocks of the findings and
 // the closing summary. Path blocks go through a large buffer (a check may write millions
-// of lines); a check flushes the report before it aborts, so a report cut short keeps
-// every completed line. A file that cannot be opened silences the report, not the check.
+// of lines); the report is flushed by any end of the process while it is open, so a report
+// cut short keeps every completed line. A file that cannot be opened silences the report,
+// not the check.
 #pragma once
 
 #include <ctime>
@@ -17,14 +18,14 @@ public:
     // empty line, then reads the process clock as the start of the exploration.
     check_report(const std::string& file_name, const std::string& property,
                  const std::string& header_text);
+    ~check_report();
+    check_report(const check_report&) = delete;
+    check_report& operator=(const check_report&) = delete;
 
     // The path block of finding number `finding`.
     void write_path(int finding, const FSM_context& path);
     // The timing line and the findings line; `word` is " BAD CASES... " or " GOOD CASES... ".
     void write_summary(long states, int findings, const std::string& word);
-    // Puts every line written so far into the file; called before the process ends.
-    void flush();
-
     // For checks that write lines of their own.
     std::ostream& stream() { return file_; }
 

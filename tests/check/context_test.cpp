@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "base/process.h"
 #include "bdd/bdd.h"
 #include "check/context.h"
 #include "check/report.h"
@@ -110,12 +111,16 @@ TEST_F(ContextTest, ReportHoldsHeaderPathBlocksAndSummary) {
               "   ==> FINDING 2 BAD CASES... \n");
 }
 
-TEST_F(ContextTest, EveryCompletedLineIsInTheFileOnceFlushed) {
-    check_report report("flushed.rst", "o", " EXISTS AS TRUE");
-    FSM_context path = started(r);
-    path.add_trans(a, o, r);
-    report.write_path(1, path);
-    report.flush();
+TEST_F(ContextTest, AnyEndOfTheProcessKeepsEveryCompletedLine) {
+    EXPECT_EXIT(
+        {
+            check_report report("flushed.rst", "o", " EXISTS AS TRUE");
+            FSM_context path = started(r);
+            path.add_trans(a, o, r);
+            report.write_path(1, path);
+            end_process(1);
+        },
+        testing::ExitedWithCode(1), "");
     EXPECT_EQ(read_text_file("flushed.rst"), "CHECK PROPERTY: o EXISTS AS TRUE\n"
                                              "\n"
                                              "PATH: 1\n"
