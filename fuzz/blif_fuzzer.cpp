@@ -53,18 +53,16 @@ private:
     std::string last_;
 };
 
-bool starts_with(const std::string& text, const std::string& prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
 // The conditions under which the loader and the checks end the program on purpose.
 bool is_expected_exit(int status, const std::string& message) {
-    if (status != 1)
-        return false;
-    return message == "preparsing of blif file failed ! aborting ..." ||
-           message == "Too many next states! aborting ..." ||
-           (starts_with(message, "error in blif definition about ") && message.size() > 40 &&
-            message.compare(message.size() - 9, 9, " variable") == 0);
+    const std::string row_start = "error in blif definition about ";
+    const std::string row_end = " variable";
+    const bool row_too_long =
+        message.size() > row_start.size() + row_end.size() &&
+        message.compare(0, row_start.size(), row_start) == 0 &&
+        message.compare(message.size() - row_end.size(), row_end.size(), row_end) == 0;
+    return status == 1 && (row_too_long || message == "Too many next states! aborting ..." ||
+                           message == "preparsing of blif file failed ! aborting ...");
 }
 
 // Checks run only on small models. A check's work grows with the reachable states, the
@@ -98,6 +96,7 @@ void run_checks(const blif_load_result& model) {
 struct harness {
     std::string model_path;
     last_line_buffer diagnostics;
+    std::streambuf* previous_diagnostics = nullptr;
 
     harness() {
         // The model, its log and its report are rewritten for every input: memory-backed
@@ -106,9 +105,16 @@ struct harness {
         if (folder == nullptr)
             folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
         model_path = std::string(folder) + "/blif_fuzzer." + std::to_string(getpid()) + ".blif";
-        std::cerr.rdbuf(&diagnostics);
+        previous_diagnostics = std::cerr.rdbuf(&diagnostics);
         set_process_end_hook([](int status) { throw process_ended{status}; });
     }
+    ~harness() {
+        std::cerr.rdbuf(previous_diagnostics);
+        for (const char* suffix : {"", ".log", ".rst"})
+            std::remove((model_path + suffix).c_str());
+    }
+    harness(const harness&) = delete;
+    harness& operator=(const harness&) = delete;
 };
 
 } // namespace

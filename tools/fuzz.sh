@@ -13,12 +13,13 @@ corpus=$build/corpus
 artifacts=$build/artifacts
 log=$build/fuzz.log
 
+mkdir -p "$build"
 cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRELVANE_FUZZ=ON -DTRELVANE_BUILD_APP=OFF \
-    -DTRELVANE_BUILD_BENCH=OFF -DBUILD_TESTING=OFF >"$build.configure.log" 2>&1 ||
-    { tail -20 "$build.configure.log"; exit 1; }
-cmake --build "$build" --target blif_fuzzer -j "$(nproc)" >"$build.build.log" 2>&1 ||
-    { tail -40 "$build.build.log"; exit 1; }
+    -DTRELVANE_BUILD_BENCH=OFF -DBUILD_TESTING=OFF >"$build/configure.log" 2>&1 ||
+    { tail -20 "$build/configure.log"; exit 1; }
+cmake --build "$build" --target blif_fuzzer -j "$(nproc)" >"$build/build.log" 2>&1 ||
+    { tail -40 "$build/build.log"; exit 1; }
 
 mkdir -p "$corpus" "$artifacts"
 cp examples/*.blif fuzz/seeds/*.blif "$corpus"/
@@ -26,6 +27,9 @@ if [ -d ../shared/bench/clean ]; then
     find ../shared/bench/clean -name '*.blif' -size -8k -exec cp {} "$corpus"/ \;
 fi
 
+# A smaller quarantine than the default keeps the memory that every input touches low, so
+# a busy machine does not stall one input past the timeout.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=64}
 status=0
 "$build/fuzz/blif_fuzzer" "$corpus" -dict=fuzz/blif.dict -max_total_time="$seconds" \
     -timeout=10 -rss_limit_mb=4096 -artifact_prefix="$artifacts/" -print_final_stats=1 \
@@ -33,9 +37,9 @@ status=0
 
 if [ "$status" -ne 0 ]; then
     tail -60 "$log"
-    echo "fuzz: finding after $(grep -c . "$log") log lines; inputs saved in $artifacts/"
+    echo "fuzz: finding; the input is saved in $artifacts/, the whole log in $log"
     exit "$status"
 fi
-grep -E '^#[0-9]+ +DONE' "$log" | tail -1
-grep -E '^Done [0-9]+ runs' "$log" | tail -1
+grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -1 || true
+grep -E '^Done [0-9]+ runs' "$log" | tail -1 || true
 echo "fuzz: no finding in $seconds seconds"
