@@ -201,10 +201,13 @@ class LoadedModels : public testing::TestWithParam<loaded_case> {};
 
 TEST_P(LoadedModels, FollowTheOnlyPathOfAModelWithoutInputs) {
     const loaded_case& c = GetParam();
-    std::string path = std::string(TRELVANE_SOURCE_DIR) + "/examples/" + c.model;
+    // Loading writes a log beside the model: work on a copy in the test's folder.
+    const std::string path = std::string(c.name) + ".blif";
     if (std::string(c.model).find('\n') != std::string::npos) {
-        path = std::string(c.name) + ".blif";
         std::ofstream(path) << c.model;
+    } else {
+        std::ofstream(path) << read_text_file(std::string(TRELVANE_SOURCE_DIR) + "/examples/" +
+                                              c.model);
     }
     std::ostringstream trace;
     std::streambuf* previous = std::cerr.rdbuf(trace.rdbuf());
