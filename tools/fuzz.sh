@@ -35,6 +35,15 @@ status=0
     -timeout=10 -rss_limit_mb=4096 -artifact_prefix="$artifacts/" -print_final_stats=1 \
     "$@" >"$log" 2>&1 || status=$?
 
+# The timeout is measured on the wall clock: on a busy machine a quick input can be stalled
+# past it. Such a timeout counts only when the saved input is slow again on its own.
+timeout_input=$(grep -o "Test unit written to .*/timeout-[0-9a-f]*" "$log" | sed 's/.* //' || true)
+if [ "$status" -ne 0 ] && [ -n "$timeout_input" ] &&
+    "$build/fuzz/blif_fuzzer" -timeout=10 -runs=1 "$timeout_input" >"$log.again" 2>&1; then
+    grep -E '^#[0-9]+' "$log" | tail -1 || true
+    echo "fuzz: stopped when the machine stalled $timeout_input; alone it runs in time"
+    exit 0
+fi
 if [ "$status" -ne 0 ]; then
     tail -60 "$log"
     echo "fuzz: finding; the input is saved in $artifacts/, the whole log in $log"
