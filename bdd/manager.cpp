@@ -3,6 +3,7 @@
 #include "bdd/manager.h"
 
 #include "base/process.h"
+#include "base/stop_request.h"
 
 #include <iostream>
 #include <new>
@@ -145,6 +146,11 @@ bdd_node* bddpp_manager::Find_or_create_bdd_node(long index, int then_link, int 
     std::size_t count = nodes_.size();
     if ((count & (count - 1)) == 0) {
         cache_.fit_to(count);
+    }
+    // A single operation can outgrow any budget: it unwinds from here, leaving only nodes
+    // without references, which the next collection frees.
+    if ((next_global_id_ & 1023) == 0) {
+        stop_if_requested();
     }
     return node;
 }
