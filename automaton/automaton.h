@@ -5,6 +5,7 @@
 
 #include "bdd/handle.h"
 
+#include <cstddef>
 #include <list>
 #include <memory>
 #include <string>
@@ -12,6 +13,8 @@
 
 class b_autom_dec;
 class successor_memory;
+struct successor_case;
+struct split_layout;
 class Bddexpressionwood;
 class bddpp_manager;
 
@@ -54,11 +57,18 @@ public:
     // forest must not change in between.
     int evaluation_etats_suivants(bdd& state, bdd* conditions, bdd* next_states, bdd* outputs,
                                   int capacity = 1024);
+    // The same cases in a list: false, with the list left unspecified, when the state has
+    // more than limit cases (SIZE_MAX: no limit). Polls the stop request while it splits.
+    bool successor_cases(const bdd& state, std::size_t limit, std::vector<successor_case>& cases);
+    // The kept successor cases, for rolling back what a stopped check added.
+    successor_memory& kept_successors() { return *successors; }
     // Explicit step and input sensitivity (automaton/explicit_step.cpp).
     int evaluation_etat_suivant(int* in, int report, int* out);
     std::list<bdd> sensibilite_entrees(bdd state, long index);
 
 private:
+    const split_layout& successor_layout();
+
     std::vector<std::string> state_var_names;
     std::vector<std::string> next_state_var_names;
     std::vector<std::string> input_names;

@@ -5,12 +5,14 @@
 // that read a variable of its cube, then substitutes every equation that became constant
 // into the equations that read it. The cases of a state are kept for the next call.
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <utility>
 #include <vector>
 
 #include "automaton/automaton.h"
 #include "automaton/successor_memory.h"
+#include "base/stop_request.h"
 #include "bdd/bdd.h"
 #include "expr/wood.h"
 
@@ -91,11 +93,35 @@ public:
         return touched_;
     }
 
+    // The same for a cube, read as a literal vector: every state is a new cube, and the
+    // engine would keep the support it computes for each of them.
+    const std::vector<int>& readers_of_cube(const bdd& cube) {
+        literals_.resize(manager_->nb_vars());
+        manager_->Bdd_to_literals(cube, literals_.data());
+        touched_.clear();
+        ++stamp_;
+        const long known = std::min<long>(static_cast<long>(layout_.readers.size()),
+                                          static_cast<long>(literals_.size()));
+        for (long v = 0; v < known; ++v) {
+            if (literals_[v] == 2) {
+                continue;
+            }
+            for (int place : layout_.readers[v]) {
+                if (stamps_[place] != stamp_) {
+                    stamps_[place] = stamp_;
+                    touched_.push_back(place);
+                }
+            }
+        }
+        return touched_;
+    }
+
     // Reduces every equation under the state set, then propagates the constants. A state
     // cube (what the checks pass) reduces an equation to its cofactor.
     void reduce_under_state(working_copy& copy, const bdd& state) {
         const bool cube = manager_->Bdd_is_cube(state) != 0;
-        for (int place : readers_of(state)) {
+        const bool literals = cube && !is_constant(state);
+        for (int place : literals ? readers_of_cube(state) : readers_of(state)) {
             bdd& f = copy.functions[place];
             if (!f.empty()) {
                 f = cube ? manager_->Bdd_cube_reduce(f, state) : manager_->Bdd_reduce(f, state);
@@ -210,46 +236,33 @@ private:
     std::vector<unsigned> stamps_;
     unsigned stamp_ = 0;
     std::vector<int> touched_;
+    std::vector<int> literals_;
 };
 
-} // namespace
-
-int b_automaton::evaluation_etats_suivants(bdd& state, bdd* conditions, bdd* next_states,
-                                           bdd* outputs, int capacity) {
-    bddpp_manager* manager = manager_associe();
-    if (!successors->layout || successors->layout->levels != wood->levels()) {
-        successors->forget();
-        successors->layout = lay_out(manager, *wood);
-    }
-    auto give = [&](const std::vector<successor_case>& cases) {
-        const int n = std::min(static_cast<int>(cases.size()), capacity);
-        for (int i = 0; i < n; ++i) {
-            conditions[i] = cases[i].condition;
-            next_states[i] = cases[i].next_state;
-            outputs[i] = cases[i].outputs;
-        }
-        return n;
-    };
-    if (const std::vector<successor_case>* known = successors->find(state)) {
-        return give(*known);
-    }
-
-    const long registers = nb_state_vars();
-    const long first_output = 2 * registers + nb_inputs();
-    splitter split(manager, *successors->layout);
-    std::vector<successor_case> cases;
+// Splits the equations under the state into cases, breadth first, and appends them to
+// cases. Stops once `capacity` cases are found; with stop_when_certain, also as soon as
+// the copies still queued guarantee `capacity` cases in all (every copy ends in one case at
+// least), so that a state with far too many cases is not split to the end: false then.
+bool split_into_cases(bddpp_manager* manager, const split_layout& layout, const bdd& state,
+                      long registers, long first_output, long outputs, std::size_t capacity,
+                      bool stop_when_certain, std::vector<successor_case>& cases) {
+    splitter split(manager, layout);
     std::deque<working_copy> queue;
-    queue.push_back({successors->layout->functions, manager->Bdd_one()});
+    queue.push_back({layout.functions, manager->Bdd_one()});
     split.reduce_under_state(queue.back(), state);
 
-    while (!queue.empty() && static_cast<int>(cases.size()) < capacity) {
+    while (!queue.empty() && cases.size() < capacity) {
+        if (stop_when_certain && cases.size() + queue.size() >= capacity) {
+            return false;
+        }
+        stop_if_requested();
         working_copy current = std::move(queue.front());
         queue.pop_front();
         const bdd d = split.next_split(current);
         if (manager->Bdd_is_one_tautologic(d)) {
-            cases.push_back(
-                {current.condition, split.constants_cube(current, registers, registers, 0),
-                 split.constants_cube(current, first_output, nb_outputs(), first_output)});
+            cases.push_back({current.condition,
+                             split.constants_cube(current, registers, registers, 0),
+                             split.constants_cube(current, first_output, outputs, first_output)});
             continue;
         }
 
@@ -287,7 +300,59 @@ int b_automaton::evaluation_etats_suivants(bdd& state, bdd* conditions, bdd* nex
             queue.push_back(std::move(part));
         }
     }
+    return cases.size() < capacity;
+}
 
+} // namespace
+
+const split_layout& b_automaton::successor_layout() {
+    if (!successors->layout || successors->layout->levels != wood->levels()) {
+        successors->forget();
+        successors->layout = lay_out(manager_associe(), *wood);
+    }
+    return *successors->layout;
+}
+
+bool b_automaton::successor_cases(const bdd& state, std::size_t limit,
+                                  std::vector<successor_case>& cases) {
+    const split_layout& layout = successor_layout();
+    cases.clear();
+    if (const std::vector<successor_case>* known = successors->find(state)) {
+        if (known->size() > limit) {
+            return false;
+        }
+        cases = *known;
+        return true;
+    }
+    const std::size_t capacity = limit == SIZE_MAX ? limit : limit + 1;
+    if (!split_into_cases(manager_associe(), layout, state, nb_state_vars(),
+                          2L * nb_state_vars() + nb_inputs(), nb_outputs(), capacity, true,
+                          cases)) {
+        return false;
+    }
+    successors->remember(state, cases);
+    return true;
+}
+
+int b_automaton::evaluation_etats_suivants(bdd& state, bdd* conditions, bdd* next_states,
+                                           bdd* outputs, int capacity) {
+    const split_layout& layout = successor_layout();
+    auto give = [&](const std::vector<successor_case>& cases) {
+        const int n = std::min(static_cast<int>(cases.size()), capacity);
+        for (int i = 0; i < n; ++i) {
+            conditions[i] = cases[i].condition;
+            next_states[i] = cases[i].next_state;
+            outputs[i] = cases[i].outputs;
+        }
+        return n;
+    };
+    if (const std::vector<successor_case>* known = successors->find(state)) {
+        return give(*known);
+    }
+    std::vector<successor_case> cases;
+    split_into_cases(manager_associe(), layout, state, nb_state_vars(),
+                     2L * nb_state_vars() + nb_inputs(), nb_outputs(),
+                     static_cast<std::size_t>(std::max(capacity, 0)), false, cases);
     const int n = give(cases);
     // Once the arrays are full the caller gives up: only complete lists are kept.
     if (n < capacity) {

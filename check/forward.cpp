@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "automaton/automaton.h"
+#include "automaton/successor_memory.h"
 #include "base/process.h"
+#include "base/stop_request.h"
 #include "bdd/bdd.h"
 #include "check/checks.h"
 #include "check/context.h"
@@ -14,9 +16,6 @@
 #include "expr/wood.h"
 
 namespace {
-
-// Room for the successor cases of one state; a state with more ends the program.
-constexpr int successor_capacity = 1024;
 
 struct forward_setting {
     const char* header_text;
@@ -42,9 +41,8 @@ int explore_forward(const std::string& rst_name, b_automaton* automaton, int ind
     bddpp_manager* manager = automaton->manager_associe();
     automaton->wood_associee()->compute_dates();
     bdd reached = manager->Bdd_zero();
-    std::vector<bdd> conditions(successor_capacity);
-    std::vector<bdd> next_states(successor_capacity);
-    std::vector<bdd> outputs(successor_capacity);
+    std::vector<successor_case> cases;
+    const std::size_t case_limit = run != nullptr ? run->case_limit : check_run().case_limit;
 
     const std::string property = automaton->nom_output(index);
     check_report report(rst_name, property, setting.header_text);
@@ -70,33 +68,36 @@ int explore_forward(const std::string& rst_name, b_automaton* automaton, int ind
     long explored = 0;
 
     while (!queue.empty()) {
+        stop_if_requested();
         FSM_context front = std::move(queue.front());
         queue.pop_front();
         bdd current = front.last_state();
-        const int cases = automaton->evaluation_etats_suivants(
-            current, conditions.data(), next_states.data(), outputs.data(), successor_capacity);
-        if (cases > successor_capacity - 1) {
+        if (!automaton->successor_cases(current, case_limit, cases)) {
             std::cerr << "Too many next states! aborting ..." << std::endl;
             end_process(1);
         }
-        for (int i = 0; i < cases; ++i) {
+        for (const successor_case& next : cases) {
             FSM_context step = front;
-            step.add_trans(conditions[i], outputs[i], next_states[i]);
+            step.add_trans(next.condition, next.outputs, next.next_state);
             // Outputs and next states are cubes (constant equations of one case).
-            const bool implied = cube_implies(manager, outputs[i], literal);
+            const bool implied = cube_implies(manager, next.outputs, literal);
             if (implied == setting.finding_when_implied) {
                 ++findings;
                 report.write_path(findings, step);
                 result = 1 - verdict_without_finding;
-            } else if (!cube_implies(manager, next_states[i], reached)) {
-                reached = manager->Bdd_or(reached, next_states[i]);
+            } else if (!cube_implies(manager, next.next_state, reached)) {
+                reached = manager->Bdd_or(reached, next.next_state);
                 queue.push_back(std::move(step));
                 ++covered;
             }
         }
         ++explored;
-        if (run != nullptr && run->progress) {
-            run->progress(explored, queue.size());
+        if (run != nullptr) {
+            run->findings = findings;
+            run->states = covered;
+            if (run->progress) {
+                run->progress(explored, queue.size());
+            }
         }
     }
 
