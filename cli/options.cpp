@@ -3,7 +3,13 @@
 #include "cli/options.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <optional>
+
+#include "base/memory_ceiling.h"
 
 namespace {
 
@@ -47,7 +53,20 @@ template <typename T> void append_new(std::vector<T>& list, const T& item) {
     }
 }
 
-enum class option_id { output, check, report_dir, json, quiet, help, version };
+enum class option_id {
+    output,
+    check,
+    report_dir,
+    json,
+    quiet,
+    verbose,
+    max_memory,
+    max_cases,
+    timeout,
+    jobs,
+    help,
+    version
+};
 
 struct option_spec {
     const char* long_name;
@@ -59,9 +78,34 @@ struct option_spec {
 const option_spec option_specs[] = {
     {"output", 'o', option_id::output, true},       {"check", 'c', option_id::check, true},
     {"report-dir", 0, option_id::report_dir, true}, {"json", 0, option_id::json, false},
-    {"quiet", 'q', option_id::quiet, false},        {"help", 'h', option_id::help, false},
-    {"version", 0, option_id::version, false},
+    {"quiet", 'q', option_id::quiet, false},        {"verbose", 0, option_id::verbose, false},
+    {"max-memory", 0, option_id::max_memory, true}, {"max-cases", 0, option_id::max_cases, true},
+    {"timeout", 0, option_id::timeout, true},       {"jobs", 'j', option_id::jobs, true},
+    {"help", 'h', option_id::help, false},          {"version", 0, option_id::version, false},
 };
+
+// A whole number made of digits only, below the limit.
+std::optional<unsigned long long> whole_number(const std::string& text, unsigned long long limit) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    errno = 0;
+    const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+    if (errno != 0 || value > limit) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Seconds written as digits with at most one decimal point.
+std::optional<double> seconds_value(const std::string& text) {
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos || text == "." ||
+        std::count(text.begin(), text.end(), '.') > 1) {
+        return std::nullopt;
+    }
+    const double value = std::strtod(text.c_str(), nullptr);
+    return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
 
 const option_spec* find_long(const std::string& name) {
     for (const option_spec& spec : option_specs) {
@@ -106,8 +150,49 @@ std::string apply(cli_options& options, option_id id, const std::string& value) 
         options.json = true;
         break;
     case option_id::quiet:
-        options.quiet = true;
+        options.verbose = false;
         break;
+    case option_id::verbose:
+        options.verbose = true;
+        break;
+    case option_id::max_memory: {
+        std::optional<std::uint64_t> size = parse_memory_size(value);
+        if (!size) {
+            return "invalid size '" + value +
+                   "' for --max-memory (expected a number with K, M or G, such as 512M or "
+                   "1.5G; 0 for no ceiling)";
+        }
+        options.max_memory = *size;
+        break;
+    }
+    case option_id::max_cases: {
+        std::optional<unsigned long long> cases =
+            whole_number(value, std::numeric_limits<std::size_t>::max());
+        if (!cases) {
+            return "invalid number '" + value +
+                   "' for --max-cases (expected a whole number of cases; 0 for no limit)";
+        }
+        options.max_cases = static_cast<std::size_t>(*cases);
+        break;
+    }
+    case option_id::timeout: {
+        std::optional<double> seconds = seconds_value(value);
+        if (!seconds) {
+            return "invalid time '" + value +
+                   "' for --timeout (expected seconds, such as 30 or 2.5; 0 for none)";
+        }
+        options.timeout = *seconds;
+        break;
+    }
+    case option_id::jobs: {
+        std::optional<unsigned long long> jobs = whole_number(value, 1024);
+        if (!jobs || *jobs == 0) {
+            return "invalid number '" + value +
+                   "' for --jobs (expected a whole number of worker processes from 1 to 1024)";
+        }
+        options.jobs = static_cast<int>(*jobs);
+        break;
+    }
     case option_id::help:
         options.help = true;
         break;
@@ -205,21 +290,32 @@ std::string usage_text() {
     return "usage: trelvane-check [OPTIONS] MODEL.blif\n"
            "Checks outputs of a sequential circuit in BLIF, read as properties.\n"
            "\n"
-           "  -o, --output NAME    an output to check (repeatable; default: every output)\n"
-           "  -c, --check NAME     a check to run (repeatable; default: forward):\n"
-           "                         always-true, always-false, exists-true, exists-false,\n"
-           "                         exh-exists-true, exh-exists-false,\n"
-           "                         backward-always-false,\n"
-           "                         forward (the first four), all (the seven)\n"
-           "      --report-dir DIR keep every report as DIR/<output>.<check>.rst\n"
-           "                       (default: MODEL.blif.rst, holding the last check)\n"
-           "      --json           one JSON object per check on standard output\n"
-           "  -q, --quiet          silence the engine's traces on standard error\n"
-           "  -h, --help           show this text\n"
-           "      --version        show the version\n"
+           "  -o, --output NAME        an output to check (repeatable; default: every output)\n"
+           "  -c, --check NAME         a check to run (repeatable; default: forward):\n"
+           "                             always-true, always-false, exists-true, exists-false,\n"
+           "                             exh-exists-true, exh-exists-false,\n"
+           "                             backward-always-false,\n"
+           "                             forward (the first four), all (the seven)\n"
+           "      --report-dir DIR     keep every report as DIR/<output>.<check>.rst\n"
+           "                           (default: MODEL.blif.rst, holding the last check)\n"
+           "      --json               one JSON object per check on standard output\n"
+           "      --max-memory SIZE    memory ceiling of the whole run: a number with K, M\n"
+           "                           or G, e.g. 512M or 1.5G; 0 for none (default:\n"
+           "                           TRELVANE_MAX_MEMORY, else half the memory, at most 8G)\n"
+           "      --max-cases N        successor cases one state may have before its check\n"
+           "                           stops (default 1023; 0 for no limit)\n"
+           "      --timeout SECONDS    wall-clock time of each check, e.g. 30 or 2.5\n"
+           "                           (default 0: none)\n"
+           "  -j, --jobs N             check outputs in N worker processes (default 1)\n"
+           "      --verbose            show the engine's traces on standard error\n"
+           "  -q, --quiet              silence them (the default)\n"
+           "  -h, --help               show this text\n"
+           "      --version            show the version\n"
            "\n"
-           "Exit status: 0 every check verified, 3 some check not verified,\n"
-           "2 bad usage or a model that does not load, 1 a check that had to stop.\n";
+           "A check stopped by its case limit, an evaluation error, the memory ceiling or\n"
+           "its time limit gives a STOPPED line, and the run goes on with the next check.\n"
+           "Exit status: 0 every check verified, 3 some check not verified, 1 some check\n"
+           "stopped, 2 bad usage or a model that does not load.\n";
 }
 
 std::string version_text() {

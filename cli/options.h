@@ -2,6 +2,9 @@
 // the usage text and the names of the seven checks.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +27,13 @@ struct cli_options {
     std::vector<check_kind> checks;   // in the order asked, without repeats
     std::string report_dir;           // empty: the model's own report file
     bool json = false;
-    bool quiet = false;
+    bool verbose = false; // show the engine's traces; -q, the default, silences them
+    // Bytes, 0 for no ceiling; unset: TRELVANE_MAX_MEMORY, else half the machine's memory
+    // up to 8 GiB.
+    std::optional<std::uint64_t> max_memory;
+    std::size_t max_cases = 1023; // successor cases one state may have; 0 for no limit
+    double timeout = 0;           // wall-clock seconds per check; 0 for none
+    int jobs = 1;                 // worker processes
     bool help = false;
     bool version = false;
 };

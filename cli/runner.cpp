@@ -1,58 +1,31 @@
-// The batch command's work: the window's load and check calls, run once per output and
-// check, with progress on a terminal and results as text or JSON.
+// The batch command's work: the window's load, then the checks in worker processes, with
+// progress on a terminal and results as text or JSON in the order they were asked.
 #include "cli/runner.h"
 
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <list>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "base/memory_ceiling.h"
+#include "base/memory_watch.h"
 #include "base/message.h"
 #include "base/process.h"
+#include "base/stop_request.h"
 #include "blif/load.h"
-#include "check/checks.h"
-#include "cli/json.h"
 #include "cli/progress.h"
+#include "cli/supervisor.h"
 #include "cli/trace_tail.h"
 
+namespace fs = std::filesystem;
+
 namespace {
-
-using check_function = int (*)(std::string, b_automaton*, std::list<std::string>, int, check_run*);
-
-check_function function_of(check_kind check) {
-    switch (check) {
-    case check_kind::always_true:
-        return check_always_true_property;
-    case check_kind::always_false:
-        return check_always_false_property;
-    case check_kind::exists_true:
-        return check_exists_true_property;
-    case check_kind::exists_false:
-        return check_exists_false_property;
-    case check_kind::exh_exists_true:
-        return check_exh_exists_true_property;
-    case check_kind::exh_exists_false:
-        return check_exh_exists_false_property;
-    case check_kind::backward_always_false:
-        return check_backward_always_false_property;
-    }
-    return nullptr;
-}
-
-bool reports_states(check_kind check) {
-    return check != check_kind::backward_always_false;
-}
-
-std::string seconds_text(double seconds) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", seconds);
-    return text;
-}
 
 double steady_seconds() {
     using namespace std::chrono;
@@ -119,39 +92,65 @@ std::vector<int> chosen_outputs(const cli_options& options,
     return indices;
 }
 
-check_outcome run_one(b_automaton* automaton, const std::vector<std::string>& output_names,
-                      int index, check_kind check, std::string report, std::ostream& err) {
-    check_outcome outcome;
-    outcome.output = output_names[index];
-    outcome.check = check;
-    outcome.report = std::move(report);
-
-    check_run run;
-    std::optional<progress_line> progress;
-    if (isatty(STDERR_FILENO)) {
-        progress.emplace(err, outcome.output + " " + check_name(check), steady_seconds);
-        run.progress = [&progress](long explored, std::size_t queued) {
-            progress->update(explored, queued);
-        };
+std::string seconds_text(double seconds) {
+    std::string text = std::to_string(seconds);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (!text.empty() && text.back() == '.') {
+        text.pop_back();
     }
-    double start = steady_seconds();
-    int verified = function_of(check)(outcome.report, automaton,
-                                      {output_names.begin(), output_names.end()}, index, &run);
-    outcome.seconds = steady_seconds() - start;
-    if (progress) {
-        progress->finish();
-    }
-    outcome.verified = verified != 0;
-    outcome.findings = run.findings;
-    outcome.states = run.states;
-    return outcome;
+    return text;
 }
 
-int run_checks(const cli_options& options, std::ostream& out, std::ostream& err,
-               cerr_silencer* silencer) {
+// Where workers write their reports when several run at once: a folder of this run's own
+// beside the reports, from which each report is moved into place in the order of the
+// results, so that the files end up as one worker would leave them.
+class private_reports {
+public:
+    explicit private_reports(const fs::path& beside) {
+        std::string pattern = (beside / ".trelvane-reports-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) {
+            folder_ = pattern;
+        }
+    }
+    ~private_reports() {
+        if (!folder_.empty()) {
+            std::error_code ignored;
+            fs::remove_all(folder_, ignored);
+        }
+    }
+    private_reports(const private_reports&) = delete;
+    private_reports& operator=(const private_reports&) = delete;
+
+    bool usable() const { return !folder_.empty(); }
+    std::string file_of(int task) const {
+        return (folder_ / (std::to_string(task) + ".rst")).string();
+    }
+
+private:
+    fs::path folder_;
+};
+
+struct batch_run {
+    const cli_options& options;
+    std::ostream& out;
+    std::ostream& err;
+    cerr_silencer* silencer;
+};
+
+int run_checks(const batch_run& batch) {
+    const cli_options& options = batch.options;
+    std::ostream& err = batch.err;
+    std::string environment_error;
+    const std::uint64_t ceiling = options.max_memory
+                                      ? *options.max_memory
+                                      : memory_ceiling_from_environment(environment_error);
+    if (!environment_error.empty()) {
+        err << "trelvane-check: " << environment_error << "\nTry 'trelvane-check --help'.\n";
+        return 2;
+    }
     if (!options.report_dir.empty()) {
         std::error_code error;
-        std::filesystem::create_directories(options.report_dir, error);
+        fs::create_directories(options.report_dir, error);
         if (error) {
             err << "trelvane-check: cannot create the report folder '" << options.report_dir
                 << "': " << error.message() << "\n";
@@ -159,92 +158,137 @@ int run_checks(const cli_options& options, std::ostream& out, std::ostream& err,
         }
     }
 
-    blif_load_result model = load_blif_model(options.model);
+    worker_setup setup;
+    setup.memory_message = memory_ceiling_message(
+        ceiling, "--max-memory SIZE or " + std::string(memory_ceiling_variable));
+    setup.time_message = "time limit of " + seconds_text(options.timeout) +
+                         " s reached. Raise it with --timeout SECONDS (0 for none).";
+
+    blif_load_result model;
+    {
+        memory_watch watch(ceiling, setup.memory_message);
+        try {
+            model = load_blif_model(options.model);
+        } catch (const check_stopped& stop) {
+            clear_stop_request();
+            err << "trelvane-check: " << options.model << ": " << stop.what() << "\n";
+            return 1;
+        }
+    }
     if (!model.loaded) {
-        if (silencer != nullptr) {
-            silencer->show_tail();
+        if (batch.silencer != nullptr) {
+            batch.silencer->show_tail();
         }
         err << model.message << std::endl;
         return 2;
     }
-    std::vector<int> indices = chosen_outputs(options, model.output_names, err);
+    const std::vector<int> indices = chosen_outputs(options, model.output_names, err);
     if (indices.empty()) {
         return 2;
+    }
+
+    setup.automaton = model.automaton.get();
+    setup.output_names.assign(model.output_names.begin(), model.output_names.end());
+    setup.case_limit = options.max_cases == 0 ? SIZE_MAX : options.max_cases;
+    setup.verbose = options.verbose;
+
+    supervision plan;
+    plan.jobs = std::min<int>(options.jobs, static_cast<int>(indices.size()));
+    plan.timeout = options.timeout;
+    plan.ceiling = ceiling;
+    const int checks = static_cast<int>(options.checks.size());
+    for (int index : indices) {
+        for (check_kind check : options.checks) {
+            batch_task task;
+            task.output_index = index;
+            task.check = check;
+            task.report = options.report_dir.empty()
+                              ? model.rst_name
+                              : report_file(options.report_dir, model.output_names[index], check);
+            task.written_report = task.report;
+            setup.tasks.push_back(task);
+        }
+    }
+    const int tasks = static_cast<int>(setup.tasks.size());
+    if (plan.jobs == 1) {
+        plan.ranges.emplace_back(0, tasks);
+    } else {
+        for (int first = 0; first < tasks; first += checks) {
+            plan.ranges.emplace_back(first, first + checks);
+        }
+    }
+    std::optional<private_reports> private_folder;
+    if (plan.jobs > 1) {
+        const fs::path beside = options.report_dir.empty()
+                                    ? fs::absolute(model.rst_name).parent_path()
+                                    : fs::path(options.report_dir);
+        private_folder.emplace(beside);
+        if (!private_folder->usable()) {
+            err << "trelvane-check: cannot create a folder for the workers' reports in '"
+                << beside.string() << "'\n";
+            return 2;
+        }
+        for (int task = 0; task < tasks; ++task) {
+            setup.tasks[static_cast<std::size_t>(task)].written_report =
+                private_folder->file_of(task);
+        }
     }
 
     std::size_t output_width = 0;
     for (int index : indices) {
         output_width = std::max(output_width, model.output_names[index].size());
     }
-    bool all_verified = true;
-    for (int index : indices) {
-        for (check_kind check : options.checks) {
-            std::string report =
-                options.report_dir.empty()
-                    ? model.rst_name
-                    : report_file(options.report_dir, model.output_names[index], check);
-            check_outcome outcome =
-                run_one(model.automaton.get(), model.output_names, index, check, report, err);
-            out << (options.json ? json_line(outcome) : result_line(outcome, output_width))
-                << std::endl;
-            all_verified = all_verified && outcome.verified;
+    std::optional<progress_line> progress;
+    int progress_task = -1;
+    std::vector<check_outcome> outcomes;
+    plan.on_progress = [&](int task, long explored, std::size_t queued) {
+        if (!isatty(STDERR_FILENO)) {
+            return;
         }
+        if (task != progress_task) {
+            const batch_task& t = setup.tasks[static_cast<std::size_t>(task)];
+            progress.emplace(err, model.output_names[t.output_index] + " " + check_name(t.check),
+                             steady_seconds);
+            progress_task = task;
+        }
+        progress->update(explored, queued);
+    };
+    plan.on_outcome = [&](int task, const check_outcome& result) {
+        if (progress) {
+            progress->finish();
+            progress.reset();
+            progress_task = -1;
+        }
+        const batch_task& t = setup.tasks[static_cast<std::size_t>(task)];
+        check_outcome outcome = result;
+        outcome.output = model.output_names[t.output_index];
+        outcome.check = t.check;
+        outcome.report = t.report;
+        if (t.written_report != t.report) {
+            std::error_code ignored;
+            fs::rename(t.written_report, t.report, ignored);
+        }
+        batch.out << (options.json ? json_line(outcome) : result_line(outcome, output_width))
+                  << std::endl;
+        outcomes.push_back(outcome);
+    };
+    const std::string error = supervise(setup, plan);
+    if (!error.empty()) {
+        err << "trelvane-check: " << error << "\n";
+        return 1;
     }
-    return all_verified ? 0 : 3;
+    return exit_status(outcomes);
 }
 
 } // namespace
 
-std::string result_line(const check_outcome& outcome, std::size_t output_width) {
-    const std::size_t check_width = check_name(check_kind::backward_always_false).size();
-    const std::size_t verdict_width = std::string("NOT VERIFIED").size();
-    std::string line = outcome.output;
-    line.append(output_width > line.size() ? output_width - line.size() : 0, ' ');
-    std::string check = check_name(outcome.check);
-    check.append(check_width - check.size(), ' ');
-    std::string verdict = outcome.verified ? "VERIFIED" : "NOT VERIFIED";
-    verdict.append(verdict_width - verdict.size(), ' ');
-    line += "  " + check + "  " + verdict + "  findings " + std::to_string(outcome.findings) +
-            "  states " +
-            (reports_states(outcome.check) ? std::to_string(outcome.states) : std::string("-")) +
-            "  " + seconds_text(outcome.seconds) + " s";
-    return line;
-}
-
-std::string json_line(const check_outcome& outcome) {
-    return "{\"output\": " + json_string(outcome.output) + ", \"check\": \"" +
-           check_name(outcome.check) +
-           "\", \"verified\": " + (outcome.verified ? "true" : "false") +
-           ", \"findings\": " + std::to_string(outcome.findings) + ", \"states\": " +
-           (reports_states(outcome.check) ? std::to_string(outcome.states) : "null") +
-           ", \"seconds\": " + seconds_text(outcome.seconds) +
-           ", \"report\": " + json_string(outcome.report) + "}";
-}
-
-std::string report_file(const std::string& dir, const std::string& output, check_kind check) {
-    std::string name;
-    for (char c : output) {
-        unsigned char byte = static_cast<unsigned char>(c);
-        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-            (byte >= '0' && byte <= '9') || c == '_' || c == '@' || c == '-' || c == '.') {
-            name += c;
-        } else {
-            char escape[4];
-            std::snprintf(escape, sizeof escape, "%%%02X", byte);
-            name += escape;
-        }
-    }
-    name += "." + check_name(check) + ".rst";
-    return (std::filesystem::path(dir) / name).string();
-}
-
 int run_batch(const cli_options& options, std::ostream& out) {
     std::optional<cerr_silencer> silencer;
-    if (options.quiet) {
+    if (!options.verbose) {
         silencer.emplace();
     }
     std::ostream err(silencer ? silencer->original() : std::cerr.rdbuf());
     err.setf(std::ios::unitbuf);
     message_routing routing(err, silencer ? &*silencer : nullptr);
-    return run_checks(options, out, err, silencer ? &*silencer : nullptr);
+    return run_checks({options, out, err, silencer ? &*silencer : nullptr});
 }

@@ -11,6 +11,21 @@ std::string trace_tail::text() const {
     return out + current_;
 }
 
+std::string trace_tail::last_line() const {
+    auto blank = [](const std::string& line) {
+        return line.find_first_not_of(" \t\r\n") == std::string::npos;
+    };
+    if (!blank(current_)) {
+        return current_;
+    }
+    for (auto line = lines_.rbegin(); line != lines_.rend(); ++line) {
+        if (!blank(*line)) {
+            return line->substr(0, line->size() - 1);
+        }
+    }
+    return "";
+}
+
 void trace_tail::clear() {
     lines_.clear();
     current_.clear();
@@ -19,6 +34,9 @@ void trace_tail::clear() {
 trace_tail::int_type trace_tail::overflow(int_type c) {
     if (!traits_type::eq_int_type(c, traits_type::eof())) {
         put(traits_type::to_char_type(c));
+        if (pass_to_ != nullptr) {
+            pass_to_->sputc(traits_type::to_char_type(c));
+        }
     }
     return traits_type::not_eof(c);
 }
@@ -27,7 +45,14 @@ std::streamsize trace_tail::xsputn(const char* s, std::streamsize n) {
     for (std::streamsize i = 0; i < n; ++i) {
         put(s[i]);
     }
+    if (pass_to_ != nullptr) {
+        pass_to_->sputn(s, n);
+    }
     return n;
+}
+
+int trace_tail::sync() {
+    return pass_to_ != nullptr ? pass_to_->pubsync() : 0;
 }
 
 void trace_tail::put(char c) {
@@ -42,7 +67,10 @@ void trace_tail::put(char c) {
     }
 }
 
-cerr_silencer::cerr_silencer() : original_(std::cerr.rdbuf(&tail_)) {}
+cerr_silencer::cerr_silencer(bool pass_through)
+    : original_(std::cerr.rdbuf()), tail_(pass_through ? original_ : nullptr) {
+    std::cerr.rdbuf(&tail_);
+}
 
 cerr_silencer::~cerr_silencer() {
     std::cerr.rdbuf(original_);

@@ -7,31 +7,39 @@
 #include <streambuf>
 #include <string>
 
-// A stream buffer that drops what it receives but the last few lines.
+// A stream buffer that keeps the last few lines of what it receives, and drops the rest
+// or passes everything on to another buffer.
 class trace_tail : public std::streambuf {
 public:
+    explicit trace_tail(std::streambuf* pass_to = nullptr) : pass_to_(pass_to) {}
+
     static constexpr std::size_t kept_lines = 10;
     static constexpr std::size_t kept_columns = 500; // a longer line keeps its start
 
     // The kept lines, each with its line end; an unfinished last line comes last.
     std::string text() const;
+    // The last line that holds more than white space, without its line end.
+    std::string last_line() const;
     void clear();
 
 protected:
     int_type overflow(int_type c) override;
     std::streamsize xsputn(const char* s, std::streamsize n) override;
+    int sync() override;
 
 private:
     void put(char c);
 
+    std::streambuf* pass_to_;
     std::deque<std::string> lines_;
     std::string current_;
 };
 
-// While alive, points std::cerr at a trace_tail; restores the stream when it goes.
+// While alive, points std::cerr at a trace_tail; restores the stream when it goes. With
+// pass_through, the traces still reach the stream and only their tail is kept.
 class cerr_silencer {
 public:
-    cerr_silencer();
+    explicit cerr_silencer(bool pass_through = false);
     ~cerr_silencer();
     cerr_silencer(const cerr_silencer&) = delete;
     cerr_silencer& operator=(const cerr_silencer&) = delete;
@@ -40,9 +48,10 @@ public:
     void show_tail();
     // Drops the kept lines once a message has told the user what went wrong.
     void forget_tail();
+    std::string last_line() const { return tail_.last_line(); }
     std::streambuf* original() const { return original_; }
 
 private:
-    trace_tail tail_;
     std::streambuf* original_;
+    trace_tail tail_;
 };

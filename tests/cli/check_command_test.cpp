@@ -2,77 +2,18 @@
 // exit statuses, report files, failed loads, unknown names and --quiet.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/options.h"
+#include "command_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void write_file(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string quoted(const std::string& word) {
-    std::string out = "'";
-    for (char c : word) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
-
-struct command_result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// A folder of its own per test, holding copies of the examples, where the command runs.
-class CheckCommand : public testing::Test {
-protected:
-    void SetUp() override {
-        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::current_path() / "command_runs" /
-              (std::string(info->test_suite_name()) + "." + info->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        for (const auto& entry :
-             fs::directory_iterator(fs::path(TRELVANE_SOURCE_DIR) / "examples")) {
-            fs::copy_file(entry.path(), dir / entry.path().filename());
-        }
-    }
-
-    command_result run(const std::vector<std::string>& arguments) {
-        std::string command = "cd " + quoted(dir.string()) + " && " + quoted(TRELVANE_CHECK_BINARY);
-        for (const std::string& argument : arguments) {
-            command += " " + quoted(argument);
-        }
-        command += " >out.txt 2>err.txt </dev/null";
-        int raw = std::system(command.c_str());
-        command_result result;
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        result.out = read_file(dir / "out.txt");
-        result.err = read_file(dir / "err.txt");
-        return result;
-    }
-
-    fs::path dir;
-};
 
 struct json_record {
     std::string output;
@@ -254,7 +195,7 @@ TEST_F(CheckCommand, UnusableReportDirIsRefused) {
 struct load_error_case {
     std::string name;
     std::string text; // empty: the file is not created
-    bool quiet;
+    bool verbose;
     std::string err;
 };
 
@@ -266,8 +207,8 @@ TEST_P(LoadError, PrintsTheWindowsMessage) {
         write_file(dir / c.name, c.text);
     }
     std::vector<std::string> arguments = {c.name};
-    if (c.quiet) {
-        arguments.insert(arguments.begin(), "-q");
+    if (c.verbose) {
+        arguments.insert(arguments.begin(), "--verbose");
     }
     command_result result = run(arguments);
     EXPECT_EQ(result.status, 2);
@@ -276,16 +217,16 @@ TEST_P(LoadError, PrintsTheWindowsMessage) {
     EXPECT_TRUE(fs::exists(dir / (c.name + ".log")));
 }
 
-// With --quiet the traces are silenced, but not the lines that tell why a load failed.
+// Without --verbose the traces are silenced, but not the lines that tell why a load failed.
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoadError,
     testing::Values(
-        load_error_case{"missing.blif", "", false, "file not found!\n"},
         load_error_case{"missing.blif", "", true, "file not found!\n"},
-        load_error_case{"cut.blif", ".model cut\n.outputs y\n.names y\n1\n", false,
+        load_error_case{"missing.blif", "", false, "file not found!\n"},
+        load_error_case{"cut.blif", ".model cut\n.outputs y\n.names y\n1\n", true,
                         "syntax error, unexpected $end, expecting TOKEN_latch or TOKEN_names or "
                         "TOKEN_end\nerror in parsing file! \n"},
-        load_error_case{"cut.blif", ".model cut\n.outputs y\n.names y\n1\n", true,
+        load_error_case{"cut.blif", ".model cut\n.outputs y\n.names y\n1\n", false,
                         "syntax error, unexpected $end, expecting TOKEN_latch or TOKEN_names or "
                         "TOKEN_end\nerror in parsing file! \n"}));
 
@@ -304,8 +245,8 @@ TEST_F(CheckCommand, DependenceLoopIsALoadError) {
 TEST_F(CheckCommand, OverlappingInputsAndOutputsEndTheProcessLikeTheWindow) {
     write_file(dir / "overlap.blif", ".model o\n.inputs a b\n.outputs b c\n.end\n");
     for (bool quiet : {false, true}) {
-        command_result result = run(quiet ? std::vector<std::string>{"-q", "overlap.blif"}
-                                          : std::vector<std::string>{"overlap.blif"});
+        command_result result = run(quiet ? std::vector<std::string>{"overlap.blif"}
+                                          : std::vector<std::string>{"--verbose", "overlap.blif"});
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.err, "preparsing file ...\n"
                               "PARSING ERROR: sets of inputs and outputs are not exclusive !\n"
@@ -315,16 +256,35 @@ TEST_F(CheckCommand, OverlappingInputsAndOutputsEndTheProcessLikeTheWindow) {
     }
 }
 
-TEST_F(CheckCommand, ExhaustiveCheckStopsTheRun) {
-    // dout only reads r3, so the step leaves din unknown and cannot be evaluated: the check
-    // ends the process with status 1 after the results already written.
-    command_result result = run({"-q", "-o", "dout", "-c", "exists-true", "-c", "exh-exists-true",
-                                 "-c", "always-true", "shift_register.blif"});
+TEST_F(CheckCommand, AStoppedCheckLeavesTheRunGoingOn) {
+    // dout only reads r3, so the step leaves din unknown and cannot be evaluated: that check
+    // stops with the message, and the next one runs as it would on its own.
+    const std::vector<std::string> checks = {"-o",          "dout",        "-c",
+                                             "exists-true", "-c",          "exh-exists-true",
+                                             "-c",          "always-true", "shift_register.blif"};
+    command_result result = run(checks);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out.rfind("dout  exists-true  ", 0), 0u) << result.out;
-    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1);
-    EXPECT_EQ(result.err, "ERROR IN EVALUATION: \n\n because the variable r0_next  depends on "
-                          "!r0.!r1.!r2.!r3\n\n and I don't know how to evaluate it!\n\n");
+    EXPECT_EQ(without_times(result.out),
+              "dout  exists-true            VERIFIED      findings 16  states 16  T s\n"
+              "dout  exh-exists-true        STOPPED       findings 0  states 0  T s  ERROR IN "
+              "EVALUATION: because the variable r0_next depends on !r0.!r1.!r2.!r3 and I don't "
+              "know how to evaluate it!\n"
+              "dout  always-true            NOT VERIFIED  findings 2  states 0  T s\n");
+    EXPECT_EQ(result.err, "");
+    const std::string report_after_stop = read_file(dir / "shift_register.blif.rst");
+
+    command_result alone = run({"-o", "dout", "-c", "always-true", "shift_register.blif"});
+    EXPECT_EQ(without_times(alone.out), without_times(result.out.substr(result.out.rfind("dout"))));
+    EXPECT_EQ(read_file(dir / "shift_register.blif.rst"), report_after_stop);
+
+    command_result json =
+        run({"--json", "-o", "dout", "-c", "exh-exists-true", "shift_register.blif"});
+    EXPECT_EQ(without_times(json.out),
+              R"({"output": "dout", "check": "exh-exists-true", "verified": null, )"
+              R"("stopped": "ERROR IN EVALUATION: \n\n because the variable r0_next  depends )"
+              R"(on !r0.!r1.!r2.!r3\n\n and I don't know how to evaluate it!\n", "findings": 0, )"
+              R"("states": 0, "seconds": T, "report": "shift_register.blif.rst"})"
+              "\n");
 }
 
 TEST_F(CheckCommand, UnknownOutputNamesTheOutputs) {
@@ -361,17 +321,21 @@ TEST_F(CheckCommand, UsageErrorsAndHelp) {
     EXPECT_EQ(version.out, "trelvane-check 0.3.0\n");
 }
 
-TEST_F(CheckCommand, QuietSilencesOnlyTheTraces) {
+TEST_F(CheckCommand, TracesOnlyWithVerbose) {
     std::vector<std::string> arguments = {"-o", "safe", "-c", "always-true", "traffic_light.blif"};
-    command_result loud = run(arguments);
-    EXPECT_NE(loud.err.find("parsing terminated ...\n"), std::string::npos) << loud.err;
-    arguments.insert(arguments.begin(), "--quiet");
     command_result quiet = run(arguments);
     EXPECT_EQ(quiet.err, "");
-    std::regex time(R"(\d+\.\d{3} s)");
-    EXPECT_EQ(std::regex_replace(quiet.out, time, "T s"),
-              std::regex_replace(loud.out, time, "T s"));
     EXPECT_EQ(quiet.status, 0);
+    for (const char* option : {"--verbose", "-q"}) {
+        arguments.insert(arguments.begin(), option);
+        command_result other = run(arguments);
+        EXPECT_EQ(other.err.find("parsing terminated ...\n") != std::string::npos,
+                  std::string(option) == "--verbose")
+            << other.err;
+        EXPECT_EQ(without_times(other.out), without_times(quiet.out));
+        EXPECT_EQ(other.status, 0);
+        arguments.erase(arguments.begin());
+    }
 }
 
 } // namespace

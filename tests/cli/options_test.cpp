@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 struct accepted_case {
@@ -12,7 +14,7 @@ struct accepted_case {
     std::vector<std::string> checks;
     std::string report_dir;
     bool json;
-    bool quiet;
+    bool verbose;
 };
 
 std::vector<std::string> names(const std::vector<check_kind>& checks) {
@@ -40,7 +42,7 @@ TEST_P(AcceptedOptions, FillTheRecord) {
     EXPECT_EQ(names(parsed.options.checks), c.checks);
     EXPECT_EQ(parsed.options.report_dir, c.report_dir);
     EXPECT_EQ(parsed.options.json, c.json);
-    EXPECT_EQ(parsed.options.quiet, c.quiet);
+    EXPECT_EQ(parsed.options.verbose, c.verbose);
     EXPECT_FALSE(parsed.options.help);
     EXPECT_FALSE(parsed.options.version);
 }
@@ -68,13 +70,15 @@ INSTANTIATE_TEST_SUITE_P(
                       false},
         accepted_case{{"-c", "all", "-c", "always-true", "m.blif"}, {}, all, "", false, false},
         accepted_case{
-            {"--report-dir", "out", "--json", "-q", "m.blif"}, {}, forward, "out", true, true},
-        accepted_case{{"--report-dir=a", "--report-dir=b", "--quiet", "m.blif"},
+            {"--report-dir", "out", "--json", "-q", "m.blif"}, {}, forward, "out", true, false},
+        accepted_case{{"--report-dir=a", "--report-dir=b", "--verbose", "m.blif"},
                       {},
                       forward,
                       "b",
                       false,
                       true},
+        // the last of --verbose and --quiet wins
+        accepted_case{{"--verbose", "-q", "m.blif"}, {}, forward, "", false, false},
         // a value may begin with a dash, and "--" ends the options
         accepted_case{{"-o", "-x", "--", "m.blif"}, {"-x"}, forward, "", false, false}));
 
@@ -90,6 +94,24 @@ TEST(Options, HelpAndVersionNeedNoModel) {
     EXPECT_TRUE(parse_options({"--version"}).options.version);
     EXPECT_EQ(parse_options({"--version"}).error, "");
     EXPECT_EQ(version_text(), "trelvane-check 0.3.0\n");
+}
+
+TEST(Options, LimitsAndWorkers) {
+    const cli_options defaults = parse_options({"m.blif"}).options;
+    EXPECT_FALSE(defaults.max_memory.has_value());
+    EXPECT_EQ(defaults.max_cases, 1023u);
+    EXPECT_EQ(defaults.timeout, 0.0);
+    EXPECT_EQ(defaults.jobs, 1);
+
+    const parsed_options parsed = parse_options(
+        {"--max-memory", "1.5G", "--max-cases=0", "--timeout", "2.5", "-j2", "m.blif"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.max_memory, std::uint64_t{3} << 29);
+    EXPECT_EQ(parsed.options.max_cases, 0u);
+    EXPECT_EQ(parsed.options.timeout, 2.5);
+    EXPECT_EQ(parsed.options.jobs, 2);
+    EXPECT_EQ(parse_options({"--max-memory=0", "m.blif"}).options.max_memory, 0u);
+    EXPECT_EQ(parse_options({"--max-memory=640K", "m.blif"}).options.max_memory, 640u * 1024);
 }
 
 struct refused_case {
@@ -120,6 +142,24 @@ INSTANTIATE_TEST_SUITE_P(
                      "unknown check 'always' (expected always-true, always-false, "
                      "exists-true, exists-false, exh-exists-true, exh-exists-false, "
                      "backward-always-false, forward or all)"},
+        refused_case{{"--max-memory", "12Q", "m.blif"},
+                     "invalid size '12Q' for --max-memory (expected a number with K, M or G, "
+                     "such as 512M or 1.5G; 0 for no ceiling)"},
+        refused_case{{"--max-memory=-1G", "m.blif"},
+                     "invalid size '-1G' for --max-memory (expected a number with K, M or G, "
+                     "such as 512M or 1.5G; 0 for no ceiling)"},
+        refused_case{{"--timeout", "-1", "m.blif"},
+                     "invalid time '-1' for --timeout (expected seconds, such as 30 or 2.5; 0 "
+                     "for none)"},
+        refused_case{{"--timeout=1e3", "m.blif"},
+                     "invalid time '1e3' for --timeout (expected seconds, such as 30 or 2.5; 0 "
+                     "for none)"},
+        refused_case{{"--jobs", "0", "m.blif"},
+                     "invalid number '0' for --jobs (expected a whole number of worker "
+                     "processes from 1 to 1024)"},
+        refused_case{{"--max-cases", "x", "m.blif"},
+                     "invalid number 'x' for --max-cases (expected a whole number of cases; 0 "
+                     "for no limit)"},
         refused_case{{"--check=", "m.blif"},
                      "unknown check '' (expected always-true, always-false, exists-true, "
                      "exists-false, exh-exists-true, exh-exists-false, "

@@ -1,6 +1,6 @@
 // Formatting of one check's result: the readable line, the JSON line and the report
 // file name kept under --report-dir.
-#include "cli/runner.h"
+#include "cli/outcome.h"
 
 #include <gtest/gtest.h>
 

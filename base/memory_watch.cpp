@@ -1,0 +1,51 @@
+#include "base/memory_watch.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <utility>
+
+#include "base/stop_request.h"
+
+std::uint64_t own_resident_bytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t size = 0;
+    std::uint64_t resident = 0;
+    statm >> size >> resident;
+    return resident * static_cast<std::uint64_t>(getpagesize());
+}
+
+memory_watch::memory_watch(std::uint64_t ceiling, std::string message)
+    : ceiling_(ceiling), message_(std::move(message)), threshold_(ceiling) {
+    if (ceiling_ > 0) {
+        thread_ = std::thread([this] { watch(); });
+    }
+}
+
+memory_watch::~memory_watch() {
+    if (thread_.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ending_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+}
+
+void memory_watch::start_computation() {
+    const std::uint64_t margin = std::min<std::uint64_t>(std::uint64_t{64} << 20, ceiling_ / 8);
+    threshold_ = std::max(ceiling_, own_resident_bytes() + margin);
+}
+
+void memory_watch::watch() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!wake_.wait_for(lock, std::chrono::milliseconds(interval_milliseconds),
+                           [this] { return ending_; })) {
+        if (own_resident_bytes() > threshold_) {
+            request_stop(message_.c_str());
+        }
+    }
+}

@@ -1,0 +1,356 @@
+#include "cli/supervisor.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "base/memory_ceiling.h"
+#include "cli/worker_record.h"
+
+namespace {
+
+// How long a worker may take to stop after it was asked before it is killed.
+constexpr double grace_seconds = 2.0;
+constexpr int watch_milliseconds = 20;
+
+double steady_seconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+struct worker_process {
+    pid_t pid = -1;
+    int commands = -1;   // we write
+    int records = -1;    // we read
+    std::string pending; // an unfinished record line
+    int first = 0;       // the range it was given
+    int last = 0;
+    int next = 0;     // the first task of the range without an outcome
+    int running = -1; // the task it reported started and not finished
+    double started_at = 0;
+    double asked_to_stop_at = -1;
+    std::string stop_reason; // the message of a task it was asked to stop
+    bool killed = false;
+    std::uint64_t resident = 0;
+
+    bool idle() const { return next >= last; }
+};
+
+std::string exit_text(int status) {
+    if (WIFSIGNALED(status)) {
+        return "the worker process running the check ended on signal " +
+               std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
+    }
+    return "the worker process running the check ended with status " +
+           std::to_string(WEXITSTATUS(status));
+}
+
+class supervisor {
+public:
+    supervisor(const worker_setup& setup, supervision& plan)
+        : setup_(setup), plan_(plan), outcomes_(setup.tasks.size()), figures_(setup.tasks.size()) {}
+
+    std::string run() {
+        const int tasks = static_cast<int>(setup_.tasks.size());
+        while (delivered_ < tasks) {
+            std::string error = hand_out_work();
+            if (!error.empty()) {
+                end_all();
+                return error;
+            }
+            wait_for_records();
+            watch_resources();
+            deliver();
+        }
+        end_all();
+        return "";
+    }
+
+private:
+    std::string hand_out_work() {
+        for (auto& w : workers_) {
+            if (w->idle() && w->commands >= 0 && !plan_.ranges.empty()) {
+                give(*w, take_range());
+            }
+        }
+        while (!plan_.ranges.empty() && static_cast<int>(workers_.size()) < plan_.jobs) {
+            std::string error = start_worker();
+            if (!error.empty()) {
+                return error;
+            }
+            give(*workers_.back(), take_range());
+        }
+        // Workers left without work end when their commands end.
+        for (auto& w : workers_) {
+            if (w->idle() && w->commands >= 0 && plan_.ranges.empty()) {
+                close(w->commands);
+                w->commands = -1;
+            }
+        }
+        return "";
+    }
+
+    std::pair<int, int> take_range() {
+        std::pair<int, int> range = plan_.ranges.front();
+        plan_.ranges.pop_front();
+        return range;
+    }
+
+    void give(worker_process& w, std::pair<int, int> range) {
+        w.first = w.next = range.first;
+        w.last = range.second;
+        const std::string command =
+            std::to_string(range.first) + " " + std::to_string(range.second) + "\n";
+        // A worker that already ended shows up as the end of its records.
+        if (write(w.commands, command.data(), command.size()) < 0) {
+            w.killed = true;
+        }
+    }
+
+    std::string start_worker() {
+        int commands[2];
+        int records[2];
+        if (pipe2(commands, O_CLOEXEC) != 0) {
+            return std::string("cannot start a worker process: ") + std::strerror(errno);
+        }
+        if (pipe2(records, O_CLOEXEC) != 0) {
+            close(commands[0]);
+            close(commands[1]);
+            return std::string("cannot start a worker process: ") + std::strerror(errno);
+        }
+        std::cout.flush();
+        std::cerr.flush();
+        const pid_t pid = fork();
+        if (pid < 0) {
+            const std::string error =
+                std::string("cannot start a worker process: ") + std::strerror(errno);
+            for (int fd : {commands[0], commands[1], records[0], records[1]}) {
+                close(fd);
+            }
+            return error;
+        }
+        if (pid == 0) {
+            // The ends of the other workers' pipes must not stay open here, or those
+            // workers would never see the end of their commands.
+            for (auto& w : workers_) {
+                close(w->commands);
+                close(w->records);
+            }
+            close(commands[1]);
+            close(records[0]);
+            signal(SIGPIPE, SIG_DFL);
+            run_worker(setup_, commands[0], records[1]);
+        }
+        close(commands[0]);
+        close(records[1]);
+        auto w = std::make_unique<worker_process>();
+        w->pid = pid;
+        w->commands = commands[1];
+        w->records = records[0];
+        workers_.push_back(std::move(w));
+        return "";
+    }
+
+    void wait_for_records() {
+        std::vector<pollfd> waiting;
+        for (auto& w : workers_) {
+            waiting.push_back({w->records, POLLIN, 0});
+        }
+        if (poll(waiting.data(), waiting.size(), watch_milliseconds) <= 0) {
+            return;
+        }
+        // Index loop: a worker that ended is removed from workers_.
+        for (std::size_t i = 0, k = 0; i < waiting.size(); ++i) {
+            worker_process& w = *workers_[k];
+            if ((waiting[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
+                ++k;
+                continue;
+            }
+            char buffer[4096];
+            const ssize_t got = read(w.records, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) {
+                ++k;
+                continue;
+            }
+            if (got <= 0) {
+                ended(k);
+                continue;
+            }
+            w.pending.append(buffer, static_cast<std::size_t>(got));
+            std::size_t end;
+            while ((end = w.pending.find('\n')) != std::string::npos) {
+                const std::string line = w.pending.substr(0, end);
+                w.pending.erase(0, end + 1);
+                if (std::optional<worker_record> record = decode_record(line)) {
+                    take(w, *record);
+                }
+            }
+            ++k;
+        }
+    }
+
+    void take(worker_process& w, const worker_record& record) {
+        const std::size_t task = static_cast<std::size_t>(record.task);
+        if (task >= outcomes_.size()) {
+            return;
+        }
+        switch (record.type) {
+        case worker_record::kind::started:
+            w.running = record.task;
+            w.started_at = steady_seconds();
+            w.asked_to_stop_at = -1;
+            break;
+        case worker_record::kind::progress:
+            figures_[task] = record;
+            if (record.task == delivered_ && plan_.on_progress) {
+                plan_.on_progress(record.task, record.explored, record.queued);
+            }
+            break;
+        case worker_record::kind::finished:
+            outcomes_[task] = record.outcome;
+            w.running = -1;
+            w.next = record.task + 1;
+            break;
+        }
+    }
+
+    // The worker at index k closed its records: it ended. A task it was running without an
+    // outcome stopped; the rest of its range goes first to the next worker.
+    void ended(std::size_t k) {
+        std::unique_ptr<worker_process> w = std::move(workers_[k]);
+        workers_.erase(workers_.begin() + static_cast<long>(k));
+        int status = 0;
+        while (waitpid(w->pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        close(w->records);
+        if (w->commands >= 0) {
+            close(w->commands);
+        }
+        int resume = w->next;
+        if (w->running >= 0 && !outcomes_[static_cast<std::size_t>(w->running)]) {
+            check_outcome outcome;
+            const worker_record& reached = figures_[static_cast<std::size_t>(w->running)];
+            outcome.findings = reached.outcome.findings;
+            outcome.states = reached.outcome.states;
+            outcome.seconds = steady_seconds() - w->started_at;
+            outcome.stopped = !w->stop_reason.empty() ? w->stop_reason : exit_text(status);
+            outcomes_[static_cast<std::size_t>(w->running)] = outcome;
+            resume = w->running + 1;
+        }
+        if (resume < w->last) {
+            plan_.ranges.emplace_front(resume, w->last);
+        }
+    }
+
+    void ask_to_stop(worker_process& w, int signal, const std::string& reason) {
+        w.asked_to_stop_at = steady_seconds();
+        w.stop_reason = reason;
+        sigval value{};
+        value.sival_int = w.running;
+        sigqueue(w.pid, signal, value);
+    }
+
+    void kill_worker(worker_process& w) {
+        if (!w.killed) {
+            kill(w.pid, SIGKILL);
+            w.killed = true;
+        }
+    }
+
+    void watch_resources() {
+        const double now = steady_seconds();
+        for (auto& w : workers_) {
+            if (w->running < 0 || w->killed) {
+                continue;
+            }
+            if (w->asked_to_stop_at >= 0) {
+                if (now - w->asked_to_stop_at > grace_seconds) {
+                    kill_worker(*w);
+                }
+            } else if (plan_.timeout > 0 && now - w->started_at > plan_.timeout) {
+                ask_to_stop(*w, time_stop_signal, setup_.time_message);
+            }
+        }
+        if (plan_.ceiling == 0 || workers_.empty()) {
+            return;
+        }
+        std::uint64_t total = resident_bytes(getpid());
+        worker_process* largest = nullptr;
+        for (auto& w : workers_) {
+            w->resident = w->killed ? 0 : resident_bytes(w->pid);
+            total += w->resident;
+            if (!w->killed && (largest == nullptr || w->resident > largest->resident)) {
+                largest = w.get();
+            }
+        }
+        if (total <= plan_.ceiling || largest == nullptr) {
+            return;
+        }
+        // Far past the ceiling, or a worker that holds memory between checks: no waiting.
+        if (total > plan_.ceiling + plan_.ceiling / 2 || largest->running < 0) {
+            if (largest->running >= 0) {
+                largest->stop_reason = setup_.memory_message;
+            }
+            kill_worker(*largest);
+        } else if (largest->asked_to_stop_at < 0) {
+            ask_to_stop(*largest, memory_stop_signal, setup_.memory_message);
+        }
+    }
+
+    void deliver() {
+        while (delivered_ < static_cast<int>(outcomes_.size()) &&
+               outcomes_[static_cast<std::size_t>(delivered_)]) {
+            plan_.on_outcome(delivered_, *outcomes_[static_cast<std::size_t>(delivered_)]);
+            ++delivered_;
+        }
+    }
+
+    void end_all() {
+        for (auto& w : workers_) {
+            if (w->commands >= 0) {
+                close(w->commands);
+            }
+            if (delivered_ < static_cast<int>(outcomes_.size())) {
+                kill(w->pid, SIGKILL);
+            }
+        }
+        for (auto& w : workers_) {
+            int status = 0;
+            while (waitpid(w->pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            close(w->records);
+        }
+        workers_.clear();
+    }
+
+    const worker_setup& setup_;
+    supervision& plan_;
+    std::vector<std::unique_ptr<worker_process>> workers_;
+    std::vector<std::optional<check_outcome>> outcomes_;
+    std::vector<worker_record> figures_;
+    int delivered_ = 0;
+};
+
+} // namespace
+
+std::string supervise(const worker_setup& setup, supervision& plan) {
+    // A worker that ends early must not end the batch command through a closed pipe.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous {};
+    sigaction(SIGPIPE, &ignore, &previous);
+    std::string error = supervisor(setup, plan).run();
+    sigaction(SIGPIPE, &previous, nullptr);
+    return error;
+}

@@ -1,0 +1,41 @@
+// A worker process of the batch command: forked once the model is loaded, it runs the
+// checks it is handed on its own copy of the automaton, reports on a pipe, and ends after
+// a check that stopped, so that the next check starts from the loaded model again.
+#pragma once
+
+#include <csignal>
+#include <cstddef>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "cli/options.h"
+
+class b_automaton;
+
+struct batch_task {
+    int output_index = 0;
+    check_kind check = check_kind::always_true;
+    std::string report;         // the report file the user reads
+    std::string written_report; // where the worker writes it: the same file, or a private one
+};
+
+struct worker_setup {
+    b_automaton* automaton = nullptr;
+    std::list<std::string> output_names; // by output index
+    std::vector<batch_task> tasks;
+    std::size_t case_limit = 1023; // SIZE_MAX for none
+    bool verbose = false;
+    std::string memory_message; // the texts of a check stopped by the two signals below
+    std::string time_message;
+};
+
+// Sent by the batch command with the number of the task to stop as the signal's value
+// (sigqueue), so that a signal that arrives after its check ended stops nothing.
+inline constexpr int memory_stop_signal = SIGUSR1;
+inline constexpr int time_stop_signal = SIGUSR2;
+
+// Runs in the forked child and never returns. Reads assignments "FIRST LAST\n" on the
+// commands descriptor and runs tasks FIRST to LAST - 1 in order, writing their records on
+// the records descriptor; ends after a stopped check or when the commands end.
+[[noreturn]] void run_worker(const worker_setup& setup, int commands, int records);

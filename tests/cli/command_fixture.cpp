@@ -1,0 +1,66 @@
+#include "command_fixture.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string quoted(const std::string& word) {
+    std::string out = "'";
+    for (char c : word) {
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return out + "'";
+}
+
+} // namespace
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void write_file(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+void CheckCommand::SetUp() {
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::current_path() / "command_runs" /
+          (std::string(info->test_suite_name()) + "." + info->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const auto& entry : fs::directory_iterator(fs::path(TRELVANE_SOURCE_DIR) / "examples")) {
+        fs::copy_file(entry.path(), dir / entry.path().filename());
+    }
+}
+
+command_result CheckCommand::run(const std::vector<std::string>& arguments,
+                                 const std::string& environment) {
+    std::string command =
+        "cd " + quoted(dir.string()) + " && " + environment + " " + quoted(TRELVANE_CHECK_BINARY);
+    for (const std::string& argument : arguments) {
+        command += " " + quoted(argument);
+    }
+    command += " >out.txt 2>err.txt </dev/null";
+    int raw = std::system(command.c_str());
+    command_result result;
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.out = read_file(dir / "out.txt");
+    result.err = read_file(dir / "err.txt");
+    return result;
+}
+
+std::string without_times(const std::string& out) {
+    static const std::regex readable(R"(\d+\.\d{3} s\b)");
+    static const std::regex json(R"("seconds": \d+\.\d{3})");
+    return std::regex_replace(std::regex_replace(out, readable, "T s"), json, "\"seconds\": T");
+}
