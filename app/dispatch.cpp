@@ -1,12 +1,17 @@
 // Running a check from its button and telling the outcome. The messages of the
 // always checks name the report after a refutation, those of the exists checks
 // after a success.
+#include <malloc.h>
+
 #include <string>
 
 #include <FL/Fl.H>
 
 #include "app/shell.h"
+#include "automaton/successor_memory.h"
 #include "base/message.h"
+#include "base/stop_request.h"
+#include "bdd/manager.h"
 #include "check/checks.h"
 
 namespace {
@@ -65,10 +70,26 @@ void run_check(shell& run, const Fl_Widget* widget) {
         const int index = ui.output_choice->value();
         ui.computing_box->show();
         Fl::check();
-        const bool verified =
-            entry.check(run.rst_name, run.automaton.get(), run.output_names, index, nullptr) != 0;
-        fl_show_Smessages(
-            outcome_message(entry, verified, run.automaton->nom_output(index), run.rst_name));
+        b_automaton& automaton = *run.automaton;
+        const std::size_t kept = automaton.kept_successors().mark();
+        if (run.memory) {
+            run.memory->start_computation();
+        }
+        std::string message;
+        try {
+            const bool verified =
+                entry.check(run.rst_name, &automaton, run.output_names, index, nullptr) != 0;
+            message = outcome_message(entry, verified, automaton.nom_output(index), run.rst_name);
+        } catch (const check_stopped& stop) {
+            // Back to the engine as it was before the check: what the check kept goes, and
+            // the memory it freed returns to the system.
+            message = stop.what();
+            automaton.kept_successors().forget_since(kept);
+            automaton.manager_associe()->Bdd_gc();
+            malloc_trim(0);
+            clear_stop_request();
+        }
+        fl_show_Smessages(message);
         ui.computing_box->hide();
         return;
     }

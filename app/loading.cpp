@@ -6,6 +6,7 @@
 
 #include "app/shell.h"
 #include "base/message.h"
+#include "base/stop_request.h"
 #include "blif/load.h"
 
 namespace {
@@ -34,7 +35,17 @@ void load_model(shell& run) {
         return;
     }
     const std::string path = chosen;
-    blif_load_result result = load_blif_model(path);
+    if (run.memory) {
+        run.memory->start_computation();
+    }
+    blif_load_result result;
+    try {
+        result = load_blif_model(path);
+    } catch (const check_stopped& stop) {
+        clear_stop_request();
+        reset(run, stop.what());
+        return;
+    }
     run.log_name = result.log_name;
     run.rst_name = result.rst_name;
     if (result.loaded || result.message == dependence_loop_message) {

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     }
     shell run;
     start_window(run, argc, argv);
+    watch_memory(run);
     while (loop_iteration(run)) {
     }
     return 0;

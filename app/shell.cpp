@@ -7,6 +7,8 @@
 #include <FL/forms.H>
 
 #include "app/command_line.h"
+#include "base/memory_ceiling.h"
+#include "base/message.h"
 
 namespace {
 // How long an idle turn may wait for an event; any event ends the wait at once,
@@ -24,6 +26,20 @@ void start_window(shell& run, int argc, char** argv) {
     run.ui.computing_box->hide();
     run.ui.window->show(argc, argv);
     run.automaton.reset(clear(run.ui));
+}
+
+std::string window_memory_message(std::uint64_t ceiling) {
+    return memory_ceiling_message(ceiling, std::string("the environment variable ") +
+                                               memory_ceiling_variable);
+}
+
+void watch_memory(shell& run) {
+    std::string error;
+    const std::uint64_t ceiling = memory_ceiling_from_environment(error);
+    if (!error.empty()) {
+        fl_show_Smessages(error + "; the ceiling is " + memory_size_text(ceiling) + ".");
+    }
+    run.memory = std::make_unique<memory_watch>(ceiling, window_memory_message(ceiling));
 }
 
 bool loop_iteration(shell& run) {

@@ -11,6 +11,7 @@
 #include "app/output_menu.h"
 #include "app/window.h"
 #include "automaton/automaton.h"
+#include "base/memory_watch.h"
 
 // Asks the user for a file (title, start directory, pattern, default name) and
 // returns the chosen path, or null when the user cancelled. The path stays
@@ -28,10 +29,19 @@ struct shell {
     std::string log_name;                   // the chosen path followed by ".log"
     std::string rst_name;                   // the chosen path followed by ".rst"
     file_chooser choose_file;               // FLTK's forms-style file selector by default
+    // Keeps loads and checks within the memory ceiling; null: no ceiling.
+    std::unique_ptr<memory_watch> memory;
 };
 
 // Readies the window and shows it in the no-model look.
 void start_window(shell& run, int argc, char** argv);
+
+// Starts watching memory with the ceiling of TRELVANE_MAX_MEMORY, or the default one after
+// telling that its value is not a size.
+void watch_memory(shell& run);
+
+// The text shown when the ceiling stopped a load or a check.
+std::string window_memory_message(std::uint64_t ceiling);
 
 // One turn of the event loop: lets FLTK handle pending events, then acts on at
 // most one widget from FLTK's object queue. False once the run is over.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -35,16 +36,32 @@ public:
 
     // The cases of state in the order the split found them, or null when not kept.
     const std::vector<successor_case>* find(const bdd& state) const;
-    // Keeps the complete list of cases of state while the memory is under its bound; the
-    // handles hold their nodes until forget() or the memory's end.
+    // Keeps the complete list of cases of state while the memory is under its bounds; the
+    // handles hold their nodes until the state is released, forget() or the memory's end.
     void remember(const bdd& state, std::vector<successor_case> cases);
     // Drops the layout and every case (after the forest is dated again).
     void forget();
 
-    // Past this many cases in all, no further state is kept.
+    // The number of states kept so far, and the release of every state kept after that
+    // number was taken: what a stopped check kept goes with it.
+    std::size_t mark() const { return order_.size(); }
+    void forget_since(std::size_t mark);
+    // Under memory pressure: releases the states kept last. Later checks explore breadth
+    // first from the initial state like the first one, so the states kept first are the
+    // ones they meet first.
+    void release_newest_half();
+
+    // Past this many cases, or this many bytes of kept lists, no further state is kept.
     static constexpr std::size_t case_bound = std::size_t{1} << 20;
+    void set_byte_bound(std::size_t bytes) { byte_bound_ = bytes; }
+    std::size_t case_count() const { return case_count_; }
 
 private:
+    static std::size_t bytes_of(const std::vector<successor_case>& cases);
+
     std::unordered_map<bdd, std::vector<successor_case>, bdd_hash> cases_by_state_;
+    std::vector<bdd> order_; // the kept states, oldest first
     std::size_t case_count_ = 0;
+    std::size_t byte_count_ = 0;
+    std::size_t byte_bound_ = SIZE_MAX;
 };

@@ -18,7 +18,8 @@ std::uint64_t own_resident_bytes() {
 }
 
 memory_watch::memory_watch(std::uint64_t ceiling, std::string message)
-    : ceiling_(ceiling), message_(std::move(message)), threshold_(ceiling) {
+    : ceiling_(ceiling), message_(std::move(message)), threshold_(ceiling),
+      pressure_level_(ceiling / 4 * 3) {
     if (ceiling_ > 0) {
         thread_ = std::thread([this] { watch(); });
     }
@@ -38,14 +39,19 @@ memory_watch::~memory_watch() {
 void memory_watch::start_computation() {
     const std::uint64_t margin = std::min<std::uint64_t>(std::uint64_t{64} << 20, ceiling_ / 8);
     threshold_ = std::max(ceiling_, own_resident_bytes() + margin);
+    pressure_level_ = threshold_ / 4 * 3;
 }
 
 void memory_watch::watch() {
     std::unique_lock<std::mutex> lock(mutex_);
     while (!wake_.wait_for(lock, std::chrono::milliseconds(interval_milliseconds),
                            [this] { return ending_; })) {
-        if (own_resident_bytes() > threshold_) {
+        const std::uint64_t resident = own_resident_bytes();
+        if (resident > threshold_) {
             request_stop(message_.c_str());
+        } else if (resident > pressure_level_) {
+            signal_memory_pressure();
+            pressure_level_ = resident + ceiling_ / 16;
         }
     }
 }

@@ -1,5 +1,6 @@
-// Watches the resident memory of this process from a thread of its own, and asks the
-// running computation to stop (base/stop_request.h) once it passes the ceiling.
+// Watches the resident memory of this process from a thread of its own: past three
+// quarters of the ceiling it signals memory pressure, past the ceiling it asks the running
+// computation to stop (base/stop_request.h).
 #pragma once
 
 #include <atomic>
@@ -33,6 +34,7 @@ private:
     const std::uint64_t ceiling_;
     const std::string message_;
     std::atomic<std::uint64_t> threshold_;
+    std::atomic<std::uint64_t> pressure_level_;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool ending_ = false;

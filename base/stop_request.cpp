@@ -4,6 +4,7 @@
 
 namespace {
 std::atomic<const char*> pending_message{nullptr};
+std::atomic<bool> memory_pressure{false};
 static_assert(std::atomic<const char*>::is_always_lock_free, "usable from a signal handler");
 } // namespace
 
@@ -24,4 +25,12 @@ void stop_if_requested() {
     if (const char* message = pending_message.load()) {
         throw check_stopped(message);
     }
+}
+
+void signal_memory_pressure() noexcept {
+    memory_pressure.store(true);
+}
+
+bool take_memory_pressure() noexcept {
+    return memory_pressure.load(std::memory_order_relaxed) && memory_pressure.exchange(false);
 }

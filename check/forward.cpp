@@ -69,6 +69,11 @@ int explore_forward(const std::string& rst_name, b_automaton* automaton, int ind
 
     while (!queue.empty()) {
         stop_if_requested();
+        if (take_memory_pressure()) {
+            // Every function still needed is held by the queued paths and the reached set.
+            automaton->kept_successors().release_newest_half();
+            manager->Bdd_gc();
+        }
         FSM_context front = std::move(queue.front());
         queue.pop_front();
         bdd current = front.last_state();

@@ -196,6 +196,9 @@ int run_checks(const batch_run& batch) {
     plan.jobs = std::min<int>(options.jobs, static_cast<int>(indices.size()));
     plan.timeout = options.timeout;
     plan.ceiling = ceiling;
+    // What workers keep only to go faster gets a sixteenth of their share of the ceiling.
+    setup.kept_case_bytes =
+        ceiling > 0 ? ceiling / 16 / static_cast<unsigned>(plan.jobs) : SIZE_MAX;
     const int checks = static_cast<int>(options.checks.size());
     for (int index : indices) {
         for (check_kind check : options.checks) {

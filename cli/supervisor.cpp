@@ -294,7 +294,16 @@ private:
                 largest = w.get();
             }
         }
-        if (total <= plan_.ceiling || largest == nullptr) {
+        if (largest == nullptr) {
+            return;
+        }
+        if (total <= plan_.ceiling) {
+            if (total > pressure_level_ && largest->running >= 0) {
+                sigval value{};
+                value.sival_int = memory_pressure_value;
+                sigqueue(largest->pid, memory_stop_signal, value);
+                pressure_level_ = total + plan_.ceiling / 16;
+            }
             return;
         }
         // Far past the ceiling, or a worker that holds memory between checks: no waiting.
@@ -340,6 +349,8 @@ private:
     std::vector<std::optional<check_outcome>> outcomes_;
     std::vector<worker_record> figures_;
     int delivered_ = 0;
+    // Past this total, the largest worker is told that memory is getting short.
+    std::uint64_t pressure_level_ = plan_.ceiling / 4 * 3;
 };
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <iostream>
 #include <new>
 
+#include "automaton/automaton.h"
+#include "automaton/successor_memory.h"
 #include "base/message.h"
 #include "base/process.h"
 #include "base/stop_request.h"
@@ -46,7 +48,12 @@ const char* memory_text = "";
 const char* time_text = "";
 
 void on_stop_signal(int signal, siginfo_t* info, void*) {
-    if (info->si_code == SI_QUEUE && info->si_value.sival_int == running_task.load()) {
+    if (info->si_code != SI_QUEUE) {
+        return;
+    }
+    if (signal == memory_stop_signal && info->si_value.sival_int == memory_pressure_value) {
+        signal_memory_pressure();
+    } else if (info->si_value.sival_int == running_task.load()) {
         request_stop(signal == memory_stop_signal ? memory_text : time_text);
     }
 }
@@ -191,6 +198,7 @@ void run_worker(const worker_setup& setup, int commands, int records) {
     memory_text = setup.memory_message.c_str();
     time_text = setup.time_message.c_str();
     install_stop_handlers();
+    setup.automaton->kept_successors().set_byte_bound(setup.kept_case_bytes);
     {
         worker work(setup, records);
         std::string command;

@@ -24,7 +24,8 @@ struct worker_setup {
     b_automaton* automaton = nullptr;
     std::list<std::string> output_names; // by output index
     std::vector<batch_task> tasks;
-    std::size_t case_limit = 1023; // SIZE_MAX for none
+    std::size_t case_limit = 1023;      // SIZE_MAX for none
+    std::size_t kept_case_bytes = SIZE_MAX; // bound of the successor cases kept for reuse
     bool verbose = false;
     std::string memory_message; // the texts of a check stopped by the two signals below
     std::string time_message;
@@ -34,6 +35,8 @@ struct worker_setup {
 // (sigqueue), so that a signal that arrives after its check ended stops nothing.
 inline constexpr int memory_stop_signal = SIGUSR1;
 inline constexpr int time_stop_signal = SIGUSR2;
+// The value that makes memory_stop_signal a mere signal of memory pressure.
+inline constexpr int memory_pressure_value = -2;
 
 // Runs in the forked child and never returns. Reads assignments "FIRST LAST\n" on the
 // commands descriptor and runs tasks FIRST to LAST - 1 in order, writing their records on
