@@ -243,9 +243,12 @@ private:
 // cases. Stops once `capacity` cases are found; with stop_when_certain, also as soon as
 // the copies still queued guarantee `capacity` cases in all (every copy ends in one case at
 // least), so that a state with far too many cases is not split to the end: false then.
-bool split_into_cases(bddpp_manager* manager, const split_layout& layout, const bdd& state,
-                      long registers, long first_output, long outputs, std::size_t capacity,
-                      bool stop_when_certain, std::vector<successor_case>& cases) {
+bool split_into_cases(const b_automaton& automaton, const split_layout& layout, const bdd& state,
+                      std::size_t capacity, bool stop_when_certain,
+                      std::vector<successor_case>& cases) {
+    bddpp_manager* manager = automaton.manager_associe();
+    const long registers = automaton.nb_state_vars();
+    const long first_output = 2L * registers + automaton.nb_inputs();
     splitter split(manager, layout);
     std::deque<working_copy> queue;
     queue.push_back({layout.functions, manager->Bdd_one()});
@@ -262,7 +265,8 @@ bool split_into_cases(bddpp_manager* manager, const split_layout& layout, const 
         if (manager->Bdd_is_one_tautologic(d)) {
             cases.push_back({current.condition,
                              split.constants_cube(current, registers, registers, 0),
-                             split.constants_cube(current, first_output, outputs, first_output)});
+                             split.constants_cube(current, first_output, automaton.nb_outputs(),
+                                                  first_output)});
             continue;
         }
 
@@ -325,9 +329,7 @@ bool b_automaton::successor_cases(const bdd& state, std::size_t limit,
         return true;
     }
     const std::size_t capacity = limit == SIZE_MAX ? limit : limit + 1;
-    if (!split_into_cases(manager_associe(), layout, state, nb_state_vars(),
-                          2L * nb_state_vars() + nb_inputs(), nb_outputs(), capacity, true,
-                          cases)) {
+    if (!split_into_cases(*this, layout, state, capacity, true, cases)) {
         return false;
     }
     successors->remember(state, cases);
@@ -350,9 +352,8 @@ int b_automaton::evaluation_etats_suivants(bdd& state, bdd* conditions, bdd* nex
         return give(*known);
     }
     std::vector<successor_case> cases;
-    split_into_cases(manager_associe(), layout, state, nb_state_vars(),
-                     2L * nb_state_vars() + nb_inputs(), nb_outputs(),
-                     static_cast<std::size_t>(std::max(capacity, 0)), false, cases);
+    split_into_cases(*this, layout, state, static_cast<std::size_t>(std::max(capacity, 0)), false,
+                     cases);
     const int n = give(cases);
     // Once the arrays are full the caller gives up: only complete lists are kept.
     if (n < capacity) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "automaton/automaton.h"
+#include "base/stop_request.h"
 #include "bdd/bdd.h"
 #include "check/checks.h"
 #include "check/property.h"
@@ -122,6 +123,7 @@ int check_backward_always_false_property(std::string rst_name, b_automaton* auto
     out << std::endl;
 
     for (long pass = 2;; ++pass) {
+        stop_if_requested();
         const bdd previous = current;
         // The inputs of the previous set belong to the step after this one: quantifying
         // them leaves a set of registers only, so this step takes fresh inputs.

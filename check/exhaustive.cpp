@@ -9,6 +9,7 @@
 
 #include "automaton/automaton.h"
 #include "base/process.h"
+#include "base/stop_request.h"
 #include "bdd/bdd.h"
 #include "check/checks.h"
 #include "check/context.h"
@@ -68,6 +69,7 @@ int explore_simple_paths(const std::string& rst_name, b_automaton* automaton,
     long queued = 0;
     long explored = 0;
     while (!queue.empty()) {
+        stop_if_requested();
         // Every function still needed is held by the queued paths.
         manager->Bdd_gc();
         const FSM_context front = std::move(queue.front());
@@ -95,8 +97,12 @@ int explore_simple_paths(const std::string& rst_name, b_automaton* automaton,
             }
         }
         ++explored;
-        if (run != nullptr && run->progress) {
-            run->progress(explored, queue.size());
+        if (run != nullptr) {
+            run->findings = findings;
+            run->states = queued;
+            if (run->progress) {
+                run->progress(explored, queue.size());
+            }
         }
     }
 
