@@ -168,19 +168,7 @@ std::uint64_t memory_ceiling_from_environment(std::string& error) {
 }
 
 std::uint64_t resident_bytes(pid_t process) {
-    const std::string folder = "/proc/" + std::to_string(process);
-    std::ifstream rollup(folder + "/smaps_rollup");
-    std::string key;
-    std::uint64_t value = 0;
-    std::string unit;
-    std::string line;
-    while (std::getline(rollup, line)) {
-        std::istringstream fields(line);
-        if (fields >> key >> value >> unit && key == "Pss:") {
-            return value * kib;
-        }
-    }
-    std::ifstream statm(folder + "/statm");
+    std::ifstream statm("/proc/" + std::to_string(process) + "/statm");
     std::uint64_t size = 0;
     std::uint64_t resident = 0;
     if (statm >> size >> resident) {

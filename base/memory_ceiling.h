@@ -25,9 +25,9 @@ std::uint64_t default_memory_ceiling();
 // A set but malformed value is reported through `error` (left empty otherwise).
 std::uint64_t memory_ceiling_from_environment(std::string& error);
 
-// Memory that a process holds in RAM, in bytes: its proportional share of pages shared
-// with other processes of the run (a worker shares the loaded model with its parent), or
-// the plain resident size where the kernel does not tell the share. 0 once it has ended.
+// The resident size of a process in bytes, 0 once it has ended. Pages a worker still
+// shares with its parent (the loaded model) count in both: the proportional share the
+// kernel can tell costs a walk of the whole address space, far too slow to watch with.
 std::uint64_t resident_bytes(pid_t process);
 
 // What the user reads when the ceiling stopped a check or a load; `how_to_raise` names the

@@ -4,17 +4,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <utility>
 
+#include "base/memory_ceiling.h"
 #include "base/stop_request.h"
 
 std::uint64_t own_resident_bytes() {
-    std::ifstream statm("/proc/self/statm");
-    std::uint64_t size = 0;
-    std::uint64_t resident = 0;
-    statm >> size >> resident;
-    return resident * static_cast<std::uint64_t>(getpagesize());
+    return resident_bytes(getpid());
 }
 
 memory_watch::memory_watch(std::uint64_t ceiling, std::string message)
