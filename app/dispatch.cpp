@@ -87,7 +87,9 @@ void run_check(shell& run, const Fl_Widget* widget) {
             automaton.kept_successors().forget_since(kept);
             automaton.manager_associe()->Bdd_gc();
             malloc_trim(0);
-            clear_stop_request();
+        }
+        if (run.memory) {
+            run.memory->end_computation();
         }
         fl_show_Smessages(message);
         ui.computing_box->hide();

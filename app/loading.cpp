@@ -39,11 +39,17 @@ void load_model(shell& run) {
         run.memory->start_computation();
     }
     blif_load_result result;
+    std::string stopped;
     try {
         result = load_blif_model(path);
     } catch (const check_stopped& stop) {
-        clear_stop_request();
-        reset(run, stop.what());
+        stopped = stop.what();
+    }
+    if (run.memory) {
+        run.memory->end_computation();
+    }
+    if (!stopped.empty()) {
+        reset(run, stopped);
         return;
     }
     run.log_name = result.log_name;

@@ -14,8 +14,8 @@ std::uint64_t own_resident_bytes() {
 }
 
 memory_watch::memory_watch(std::uint64_t ceiling, std::string message)
-    : ceiling_(ceiling), message_(std::move(message)), threshold_(ceiling),
-      pressure_level_(ceiling / 4 * 3) {
+    : ceiling_(ceiling), message_(std::move(message)), threshold_(UINT64_MAX),
+      pressure_level_(UINT64_MAX) {
     if (ceiling_ > 0) {
         thread_ = std::thread([this] { watch(); });
     }
@@ -34,8 +34,18 @@ memory_watch::~memory_watch() {
 
 void memory_watch::start_computation() {
     const std::uint64_t margin = std::min<std::uint64_t>(std::uint64_t{64} << 20, ceiling_ / 8);
-    threshold_ = std::max(ceiling_, own_resident_bytes() + margin);
-    pressure_level_ = threshold_ / 4 * 3;
+    const std::uint64_t threshold = std::max(ceiling_, own_resident_bytes() + margin);
+    clear_stop_request();
+    pressure_level_ = threshold / 4 * 3;
+    threshold_ = threshold;
+}
+
+void memory_watch::end_computation() {
+    threshold_ = UINT64_MAX;
+    pressure_level_ = UINT64_MAX;
+    // The watch may have looked once more before it saw the new threshold.
+    std::lock_guard<std::mutex> lock(mutex_);
+    clear_stop_request();
 }
 
 void memory_watch::watch() {
@@ -43,7 +53,7 @@ void memory_watch::watch() {
     while (!wake_.wait_for(lock, std::chrono::milliseconds(interval_milliseconds),
                            [this] { return ending_; })) {
         const std::uint64_t resident = own_resident_bytes();
-        if (resident > threshold_) {
+        if (resident > threshold_.load()) {
             request_stop(message_.c_str());
         } else if (resident > pressure_level_) {
             signal_memory_pressure();

@@ -18,10 +18,13 @@ public:
     memory_watch(const memory_watch&) = delete;
     memory_watch& operator=(const memory_watch&) = delete;
 
-    // A computation starts. Memory the process already holds, kept for reuse after an
-    // earlier computation stopped, does not count against it: only growth past both the
-    // ceiling and that level (with a small margin) stops it.
+    // A computation starts: from now on the ceiling is watched. Memory the process already
+    // holds, kept for reuse after an earlier computation stopped, does not count against
+    // it: only growth past both the ceiling and that level (with a small margin) stops it.
     void start_computation();
+    // The computation ended: nothing is watched until the next one, and a stop it was
+    // asked too late to see is forgotten.
+    void end_computation();
 
     std::uint64_t ceiling() const { return ceiling_; }
 

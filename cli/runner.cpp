@@ -167,13 +167,14 @@ int run_checks(const batch_run& batch) {
     blif_load_result model;
     {
         memory_watch watch(ceiling, setup.memory_message);
+        watch.start_computation();
         try {
             model = load_blif_model(options.model);
         } catch (const check_stopped& stop) {
-            clear_stop_request();
             err << "trelvane-check: " << options.model << ": " << stop.what() << "\n";
             return 1;
         }
+        watch.end_computation();
     }
     if (!model.loaded) {
         if (batch.silencer != nullptr) {
