@@ -22,10 +22,12 @@ linked_node bddpp_manager::make_node(int index, linked_node then_part, linked_no
     if (then_part.node == else_part.node && then_part.link == else_part.link) {
         return then_part;
     }
-    int link = 1;
-    bdd_node* node = Find_or_create_bdd_node(index, then_part.link, else_part.link, then_part.node,
-                                             else_part.node, link);
-    return {link, node};
+    // The then edge stays normal: its link moves up to the result.
+    if (then_part.node == constant_ && else_part.node == constant_) {
+        return {then_part.link, variable_nodes_[id_of_index_[index]]};
+    }
+    return {then_part.link,
+            find_or_add(index, then_part.link * else_part.link, then_part.node, else_part.node)};
 }
 
 // Both operands are read as given; `disjunction` only tells the consistency report to show
@@ -47,14 +49,17 @@ linked_node bddpp_manager::conjoin(linked_node x, linked_node y, bool disjunctio
     if (precedes(y, x)) {
         std::swap(first, second);
     }
+    // Both operands are read on a miss: their loads start alongside the table's.
+    __builtin_prefetch(x.node);
+    __builtin_prefetch(y.node);
     linked_node result;
     if (cache_.lookup(cached_op::conjunction, first, second, result)) {
         return result;
     }
     bdd_node* a = x.node;
     bdd_node* b = y.node;
-    int ix = a->variable_index;
-    int iy = b->variable_index;
+    int ix = level_of(a);
+    int iy = level_of(b);
     linked_node then_part;
     linked_node else_part;
     if (ix < iy) {
@@ -69,9 +74,8 @@ linked_node bddpp_manager::conjoin(linked_node x, linked_node y, bool disjunctio
                             {y.link * b->else_link_type, b->else_child}, disjunction);
     }
     result = make_node(ix < iy ? ix : iy, then_part, else_part);
-    if (result.node != constant_ && result.node->variable_index < ix &&
-        result.node->variable_index < iy) {
-        report_inconsistent_result(disjunction, result.node->variable_index, x, y, result);
+    if (result.node != constant_ && level_of(result.node) < ix && level_of(result.node) < iy) {
+        report_inconsistent_result(disjunction, level_of(result.node), x, y, result);
     }
     cache_.store(cached_op::conjunction, first, second, result);
     return result;
@@ -83,7 +87,7 @@ void bddpp_manager::report_inconsistent_result(bool disjunction, int result_inde
     int shown = disjunction ? -1 : 1;
     std::cerr << "INTERNAL ERROR in " << (disjunction ? "Bdd_or" : "Bdd_and")
               << "(): result has an index (" << result_index << ") less than the operands ("
-              << x.node->variable_index << ") and (" << y.node->variable_index << ")!\n\n\n";
+              << level_of(x.node) << ") and (" << level_of(y.node) << ")!\n\n\n";
     Bdd_global_clear_marks();
     long next = Bdd_incremental_id(x.node, 0);
     next = Bdd_incremental_id(y.node, next);
@@ -159,8 +163,8 @@ linked_node bddpp_manager::cofactor_by_cube(bdd_node* f, linked_node k) {
     if (f == constant_) {
         return {1, f};
     }
-    int index = f->variable_index;
-    while (k.node != constant_ && k.node->variable_index < index) {
+    int index = level_of(f);
+    while (k.node != constant_ && level_of(k.node) < index) {
         k = first_literal(k, constant_).rest;
     }
     if (k.node == constant_) {
@@ -170,7 +174,7 @@ linked_node bddpp_manager::cofactor_by_cube(bdd_node* f, linked_node k) {
     if (cache_.lookup(cached_op::cube_cofactor, {1, f}, k, result)) {
         return result;
     }
-    if (k.node->variable_index == index) {
+    if (level_of(k.node) == index) {
         cube_step step = first_literal(k, constant_);
         result = step.value == 1
                      ? cofactor_by_cube(f->then_child, step.rest)
@@ -221,7 +225,8 @@ linked_node bddpp_manager::cofactor_by_vector(bdd_node* f, const int* vector,
     if (known != done.end() && cache_enabled()) {
         return known->second;
     }
-    int entry = vector[f->variable_index];
+    int index = level_of(f);
+    int entry = vector[index];
     linked_node result;
     if (entry == 1) {
         result = cofactor_by_vector(f->then_child, vector, done);
@@ -231,7 +236,7 @@ linked_node bddpp_manager::cofactor_by_vector(bdd_node* f, const int* vector,
         linked_node then_part = cofactor_by_vector(f->then_child, vector, done);
         linked_node else_part =
             read_through(f->else_link_type, cofactor_by_vector(f->else_child, vector, done));
-        result = make_node(f->variable_index, then_part, else_part);
+        result = make_node(index, then_part, else_part);
     }
     done.emplace(f, result);
     return result;

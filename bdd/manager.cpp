@@ -6,12 +6,11 @@
 #include "base/stop_request.h"
 
 #include <iostream>
-#include <new>
 
 bddpp_manager::bddpp_manager()
     : names_(16), variable_nodes_(16, nullptr), index_of_id_(16, 0), id_of_index_(16, 0),
-      cache_(0) {
-    constant_ = new (nodes_.allocate()) bdd_node(this, 1, -1, 1, 1, nullptr, nullptr);
+      cache_(nodes_, 0) {
+    constant_ = nodes_.create(1, -1, 1, 1, nullptr, nullptr);
 }
 
 bdd bddpp_manager::Bdd_one() {
@@ -43,8 +42,7 @@ bdd_node* bddpp_manager::New_node_var_last(const std::string& name) {
     name_map_.emplace(name, id);
     index_of_id_[id] = id;
     id_of_index_[id] = id;
-    variable_nodes_[id] =
-        new (nodes_.allocate()) bdd_node(this, next_global_id_++, id, 0, -1, constant_, constant_);
+    variable_nodes_[id] = nodes_.create(next_global_id_++, id, 0, -1, constant_, constant_);
     ++number_of_variables_;
     return variable_nodes_[id];
 }
@@ -101,14 +99,23 @@ void bddpp_manager::Map_suppress(bdd_node* node) {
     nodes_.remove(node);
 }
 
-namespace {
-long index_of(const bdd_node* node) {
+long bddpp_manager::variable_index_of(const bdd_node* node) const {
     if (node->variable_id < 0) {
         return -1;
     }
-    return node->manager == nullptr ? -3 : node->variable_index;
+    return owns(node) ? level_of(node) : -3;
 }
-} // namespace
+
+std::int64_t bddpp_manager::signature_of(const bdd_node* node) const {
+    if (node->variable_id < 0) {
+        return -1;
+    }
+    auto global_id = [this](const bdd_node* child) {
+        return child != nullptr && owns(child) ? global_id_of(child) : 0;
+    };
+    return bdd_node_signature(node->variable_id, node->else_link_type,
+                              global_id(node->then_child), global_id(node->else_child));
+}
 
 bdd_node* bddpp_manager::Find_or_create_bdd_node(long index, int then_link, int else_link,
                                                  bdd_node* then_child, bdd_node* else_child,
@@ -124,8 +131,8 @@ bdd_node* bddpp_manager::Find_or_create_bdd_node(long index, int then_link, int 
     if (then_child == constant_ && else_child == constant_) {
         return relative_else_link == 1 ? constant_ : variable_nodes_[id_of_index_[index]];
     }
-    long then_index = index_of(then_child);
-    long else_index = index_of(else_child);
+    long then_index = variable_index_of(then_child);
+    long else_index = variable_index_of(else_child);
     bool then_too_high = then_index >= 0 && index >= then_index;
     if (then_too_high || (else_index >= 0 && index >= else_index)) {
         std::cerr << "FATAL ERROR: Bad call of bddpp_manager::Find_or_create_bdd_node():\n"
@@ -134,13 +141,18 @@ bdd_node* bddpp_manager::Find_or_create_bdd_node(long index, int then_link, int 
                   << (then_too_high ? then_index : else_index) << ")\n";
         end_process(1);
     }
+    return find_or_add(static_cast<int>(index), relative_else_link, then_child, else_child);
+}
+
+// The node of the operations' recursions, whose children always lie below the index.
+bdd_node* bddpp_manager::find_or_add(int index, int relative_else_link, bdd_node* then_child,
+                                     bdd_node* else_child) {
     int id = id_of_index_[index];
     bdd_node* node = nodes_.find(id, relative_else_link, then_child, else_child);
     if (node != nullptr) {
         return node;
     }
-    node = new (nodes_.allocate())
-        bdd_node(this, next_global_id_++, id, 0, relative_else_link, then_child, else_child);
+    node = nodes_.create(next_global_id_++, id, 0, relative_else_link, then_child, else_child);
     ++then_child->reference_count;
     ++else_child->reference_count;
     std::size_t count = nodes_.size();
@@ -167,6 +179,7 @@ void bddpp_manager::Bdd_gc() {
     });
     if (!unreferenced.empty()) {
         sop_texts_.clear();
+        text_bytes_ = 0;
     }
     // A child joins when its last parent goes: its count then reaches exactly zero once,
     // so no node is freed twice.
@@ -175,10 +188,11 @@ void bddpp_manager::Bdd_gc() {
         unreferenced.pop_back();
         bdd_node* then_child = node->then_child;
         bdd_node* else_child = node->else_child;
-        Map_suppress(node);
-        supports_.erase(node);
-        node->~bdd_node();
-        nodes_.release(node);
+        forget_support(node);
+        if (node->slot < scratch_.size()) {
+            scratch_[node->slot] = node_scratch{};
+        }
+        nodes_.destroy(node);
         if (then_child->reference_count == 0 && collectable(then_child)) {
             unreferenced.push_back(then_child);
         }
@@ -192,4 +206,19 @@ void bddpp_manager::Bdd_gc() {
 
 void bddpp_manager::set_cache_enabled(bool enabled) {
     cache_.set_enabled(enabled);
+}
+
+void bddpp_manager::forget_support(const bdd_node* node) {
+    auto known = supports_.find(node);
+    if (known != supports_.end()) {
+        support_bytes_ -= support_entry_bytes(known->second);
+        supports_.erase(known);
+    }
+}
+
+std::size_t bddpp_manager::memory_bytes() const {
+    std::size_t per_variable = sizeof(std::string) + sizeof(bdd_node*) + 2 * sizeof(int);
+    return nodes_.memory_bytes() + cache_.memory_bytes() +
+           scratch_.capacity() * sizeof(node_scratch) + support_bytes_ + text_bytes_ +
+           static_cast<std::size_t>(capacity_) * per_variable;
 }

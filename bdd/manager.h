@@ -46,6 +46,9 @@ public:
     void Bdd_gc();
     std::size_t node_count() const { return nodes_.size(); }
     bdd_node* constant_node() const { return constant_; }
+    // Bytes held by the node pool, the node table, the computed table, the arrays beside
+    // the nodes and the remembered supports and texts: cheap to read at any time.
+    std::size_t memory_bytes() const;
     // The computed table and the memories of the rebuilding walks change speed only;
     // switching them off, for comparisons, gives the same nodes with the same global ids.
     void set_cache_enabled(bool enabled);
@@ -113,6 +116,15 @@ public:
     void Bdd_global_clear_marks();
     long Bdd_incremental_id(bdd_node* node, long next);
 
+    // What the manager keeps beside each of its nodes.
+    bool owns(const bdd_node* node) const { return nodes_.owns(node); }
+    std::int64_t global_id_of(const bdd_node* node) const { return nodes_.global_id(node); }
+    // -1 for the constant node, -3 for a node of no manager.
+    long variable_index_of(const bdd_node* node) const;
+    std::int64_t signature_of(const bdd_node* node) const;
+    int incremental_id_of(const bdd_node* node) { return scratch_of(node).incremental_id; }
+    int mark_of(const bdd_node* node) { return scratch_of(node).mark; }
+
     // Sums of products and text.
     void Bdd_sop(const bdd& f, std::list<bdd>& list, int mode);
     void Bdd_sop_0(const bdd& f, std::list<bdd>& list);
@@ -134,7 +146,31 @@ public:
     void Bdd_essential_implicants(const bdd& f, std::list<bdd>& essential, std::list<bdd>& others);
 
 private:
-    friend struct bdd_node;
+    // Numbers and marks of the walks, by node slot; made on the first walk.
+    struct node_scratch {
+        int incremental_id = 0;
+        unsigned visit_stamp = 0; // private stamp of the walks that meet each node once
+        signed char mark = 0;     // mark of the printing walks (0 = clear)
+    };
+    // A node of no manager gets a throwaway record.
+    node_scratch& scratch_of(const bdd_node* node) {
+        if (!owns(node)) {
+            foreign_scratch_ = node_scratch{};
+            return foreign_scratch_;
+        }
+        if (node->slot >= scratch_.size()) {
+            scratch_.resize(nodes_.slots_used());
+        }
+        return scratch_[node->slot];
+    }
+    // The index of the variable that a node of this manager tests: the recursions read it.
+    int level_of(const bdd_node* node) const { return index_of_id_[node->variable_id]; }
+    bdd_node* find_or_add(int index, int relative_else_link, bdd_node* then_child,
+                          bdd_node* else_child);
+    void forget_support(const bdd_node* node);
+    static std::size_t support_entry_bytes(const std::vector<long>& support) {
+        return 4 * sizeof(void*) + sizeof(support) + support.capacity() * sizeof(long);
+    }
 
     linked_node conjoin(linked_node x, linked_node y, bool disjunction);
     linked_node cofactor_by_cube(bdd_node* f, linked_node k);
@@ -159,12 +195,16 @@ private:
     std::map<std::string, long> name_map_;
     bdd_node* constant_ = nullptr;
     op_cache cache_;
+    std::vector<node_scratch> scratch_;
+    node_scratch foreign_scratch_;
     unsigned walk_stamp_ = 0;
     std::unordered_map<const bdd_node*, std::vector<long>> supports_;
+    std::size_t support_bytes_ = 0;
     // Texts made by Print_sop_to_String_pref_suff, keyed by node, link type, mode and the
     // texts asked for: reports write the same functions again and again. Emptied when
     // Bdd_gc frees nodes, whose addresses may then be reused.
     std::unordered_map<std::string, std::string> sop_texts_;
+    std::size_t text_bytes_ = 0;
 };
 
 // The function as a sum of products with " + ", " . " and "!" (mode 0), for diagnostics.

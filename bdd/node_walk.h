@@ -1,5 +1,5 @@
 // A walk that meets every node below a root once, whatever the number of paths to it,
-// using the nodes' visit stamps (the printers' marks stay untouched).
+// using the manager's visit stamps (the printers' marks stay untouched).
 #pragma once
 
 #include "bdd/node.h"
@@ -7,10 +7,12 @@
 #include <vector>
 
 // Calls visit(node) once per node reachable from root; when visit returns true the walk
-// goes on into that node's children. `stamp` must be fresh for this walk.
-template <class Visit> void visit_once_below(bdd_node* root, unsigned stamp, Visit visit) {
+// goes on into that node's children. stamp_of(node) is the node's stamp, and `stamp`
+// must be fresh for this walk.
+template <class Stamp, class Visit>
+void visit_once_below(bdd_node* root, unsigned stamp, Stamp stamp_of, Visit visit) {
     std::vector<bdd_node*> pending{root};
-    root->visit_stamp = stamp;
+    stamp_of(root) = stamp;
     while (!pending.empty()) {
         bdd_node* current = pending.back();
         pending.pop_back();
@@ -18,8 +20,8 @@ template <class Visit> void visit_once_below(bdd_node* root, unsigned stamp, Vis
             continue;
         }
         for (bdd_node* child : {current->then_child, current->else_child}) {
-            if (child != nullptr && child->visit_stamp != stamp) {
-                child->visit_stamp = stamp;
+            if (child != nullptr && stamp_of(child) != stamp) {
+                stamp_of(child) = stamp;
                 pending.push_back(child);
             }
         }

@@ -7,37 +7,56 @@ namespace {
 constexpr std::size_t smallest_size = std::size_t{1} << 12;
 constexpr std::size_t largest_size = std::size_t{1} << 22;
 
-// Node addresses are at least 8-aligned: bit 0 carries the link, bit 1 the operation.
-std::uintptr_t tag(linked_node value) {
-    return reinterpret_cast<std::uintptr_t>(value.node) | (value.link < 0 ? 1u : 0u);
-}
+// Node addresses are 32-byte aligned and, in a user address space, below 2^47: an operand
+// packs into 42 bits of address and its link bit.
+constexpr unsigned address_bits = 47;
+constexpr unsigned first_bits = 44;  // first operand: address, operation, link
+constexpr unsigned second_bits = 43; // second operand: address, link
 
-linked_node untag(std::uintptr_t bits) {
-    return {(bits & 1u) != 0 ? -1 : 1,
-            reinterpret_cast<bdd_node*>(bits & ~static_cast<std::uintptr_t>(3))};
+std::uint64_t operand_bits(linked_node value) {
+    return (reinterpret_cast<std::uintptr_t>(value.node) >> 5) << 1 | (value.link < 0 ? 1u : 0u);
 }
 } // namespace
 
-op_cache::op_cache(std::size_t slots) : entries_(std::max(slots, smallest_size)) {}
+op_cache::op_cache(const node_table& nodes, std::size_t slots) : nodes_(nodes) {
+    resize(std::max(slots, smallest_size));
+}
 
-std::size_t op_cache::slot_of(std::uintptr_t x, std::uintptr_t y) const {
-    std::uint64_t value = (x >> 2) * 0x9e3779b97f4a7c15ULL + (y >> 2) * 0xc2b2ae3d27d4eb4fULL +
-                          (y & 3u) * 0x165667b19e3779f9ULL + (x & 3u);
-    value ^= value >> 29;
-    return static_cast<std::size_t>(value) & (entries_.size() - 1);
+void op_cache::resize(std::size_t slots) {
+    entries_.reset(slots);
+    shift_ = 64;
+    for (std::size_t size = slots; size > 1; size /= 2) {
+        --shift_;
+    }
+}
+
+op_cache::packed_key op_cache::pack(cached_op op, linked_node x, linked_node y) {
+    auto x_address = reinterpret_cast<std::uintptr_t>(x.node);
+    auto y_address = reinterpret_cast<std::uintptr_t>(y.node);
+    bool valid = ((x_address | y_address) >> address_bits) == 0;
+    std::uint64_t first = operand_bits(x) << 1 | static_cast<std::uint64_t>(op);
+    std::uint64_t second = operand_bits(y);
+    static_assert(first_bits + second_bits - 64 <= 32, "the result keeps 32 bits");
+    return {first | second << first_bits, second >> (64 - first_bits), valid};
+}
+
+std::size_t op_cache::slot_of(const packed_key& key) const {
+    std::uint64_t value = key.low * 0x9e3779b97f4a7c15ULL ^ key.high * 0xc2b2ae3d27d4eb4fULL;
+    value ^= value >> 31;
+    return static_cast<std::size_t>((value * 0xbf58476d1ce4e5b9ULL) >> shift_);
 }
 
 bool op_cache::lookup(cached_op op, linked_node x, linked_node y, linked_node& result) const {
     if (!enabled_) {
         return false;
     }
-    std::uintptr_t key_x = tag(x) | static_cast<std::uintptr_t>(op);
-    std::uintptr_t key_y = tag(y);
-    const entry& slot = entries_[slot_of(key_x, key_y)];
-    if (slot.x != key_x || slot.y != key_y) {
+    packed_key key = pack(op, x, y);
+    const entry& slot = entries_[slot_of(key)];
+    if (!key.valid || slot.low != key.low || static_cast<std::uint32_t>(slot.high) != key.high) {
         return false;
     }
-    result = untag(slot.result);
+    auto named = static_cast<std::uint32_t>(slot.high >> 32);
+    result = {(named & 1u) != 0 ? -1 : 1, nodes_.at(named >> 1)};
     return true;
 }
 
@@ -45,22 +64,29 @@ void op_cache::store(cached_op op, linked_node x, linked_node y, linked_node res
     if (!enabled_) {
         return;
     }
-    std::uintptr_t key_x = tag(x) | static_cast<std::uintptr_t>(op);
-    std::uintptr_t key_y = tag(y);
-    entries_[slot_of(key_x, key_y)] = entry{key_x, key_y, tag(result)};
+    packed_key key = pack(op, x, y);
+    if (!key.valid) {
+        return;
+    }
+    std::uint64_t named = std::uint64_t{result.node->slot} << 1 | (result.link < 0 ? 1u : 0u);
+    entries_[slot_of(key)] = entry{key.low, key.high | named << 32};
 }
 
 void op_cache::clear() {
-    std::fill(entries_.begin(), entries_.end(), entry{});
+    entries_.reset(entries_.size());
 }
 
+#include <cstdlib>
 void op_cache::fit_to(std::size_t node_count) {
+    static int div = std::getenv("CDIV") ? std::atoi(std::getenv("CDIV")) : 1;
+    static std::size_t cap = std::getenv("CCAP") ? std::size_t{1} << std::atoi(std::getenv("CCAP")) : largest_size;
+    node_count /= div;
     std::size_t wanted = smallest_size;
-    while (wanted < node_count && wanted < largest_size) {
+    while (wanted < node_count && wanted < cap) {
         wanted *= 2;
     }
     if (wanted > entries_.size()) {
-        entries_.assign(wanted, entry{});
+        resize(wanted);
     }
 }
 

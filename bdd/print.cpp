@@ -146,7 +146,9 @@ std::string bddpp_manager::Print_sop_to_String_pref_suff(const char* or_text, co
     constexpr std::size_t text_bound = std::size_t{1} << 18;
     if (sop_texts_.size() >= text_bound) {
         sop_texts_.clear();
+        text_bytes_ = 0;
     }
+    text_bytes_ += 2 * sizeof(std::string) + 4 * sizeof(void*) + key.capacity() + text.capacity();
     return sop_texts_.emplace(std::move(key), std::move(text)).first->second;
 }
 
@@ -157,10 +159,11 @@ void bddpp_manager::Print_sop(const char* or_text, const char* and_text, const c
 }
 
 void Print_debug_bdd(std::ostream& stream, const bdd& f) {
-    if (f.node() == nullptr || f.node()->manager == nullptr) {
+    bddpp_manager* manager = f.manager();
+    if (f.node() == nullptr || manager == nullptr || !manager->owns(f.node())) {
         return;
     }
-    f.node()->manager->Print_sop(" + ", " . ", "!", "", stream, f, 0);
+    manager->Print_sop(" + ", " . ", "!", "", stream, f, 0);
 }
 
 namespace {
@@ -173,13 +176,13 @@ void blanks(std::ostream& stream, int count) {
 
 void bddpp_manager::dump_node(std::ostream& stream, bdd_node* node, int indentation) {
     const std::string& name = node == constant_ ? std::string() : names_[node->variable_id];
-    auto where = [node](std::ostream& out) -> std::ostream& {
-        return out << " (node: " << node->incremental_id << ",index: " << node->variable_index
+    auto where = [this, node](std::ostream& out) -> std::ostream& {
+        return out << " (node: " << incremental_id_of(node) << ",index: " << variable_index_of(node)
                    << ")" << std::endl;
     };
     blanks(stream, indentation);
-    if (node->mark != 0) {
-        stream << "already found node: " << node->incremental_id << std::endl;
+    if (mark_of(node) != 0) {
+        stream << "already found node: " << incremental_id_of(node) << std::endl;
         return;
     }
     if (node == constant_) {
@@ -191,7 +194,7 @@ void bddpp_manager::dump_node(std::ostream& stream, bdd_node* node, int indentat
         where(stream << name);
         return;
     }
-    node->mark = 1;
+    scratch_of(node).mark = 1;
     where(stream << "if " << name);
     dump_node(stream, node->then_child, indentation + 2);
     blanks(stream, indentation);
@@ -239,7 +242,11 @@ std::ostream& operator<<(std::ostream& stream, const bdd& f) {
            << ", link type =" << f.link() << ", adr node= " << static_cast<const void*>(f.node())
            << ", ";
     if (f.node() != nullptr) {
-        stream << "node signature: " << f.node()->signature();
+        std::int64_t signature = f.node()->variable_id < 0 ? -1 : 0;
+        if (f.manager() != nullptr) {
+            signature = f.manager()->signature_of(f.node());
+        }
+        stream << "node signature: " << signature;
     }
     return stream;
 }

@@ -17,7 +17,8 @@ bdd bddpp_manager::Bdd_else(const bdd& f) {
 }
 
 bdd bddpp_manager::Bdd_if(const bdd& f) {
-    long index = f.node() == constant_ ? -1 : f.node()->variable_index;
+    const bdd_node* node = f.node();
+    long index = node == constant_ || !owns(node) ? -1 : level_of(node);
     if (index < 0 || index >= number_of_variables_) {
         std::cerr << "\ncalling bddpp_manager::Bdd_if() with bdd index= " << index
                   << " :out of range!\n";
@@ -45,7 +46,7 @@ long bddpp_manager::Bdd_if_index(const bdd& f) {
     if (node->variable_id < 0) {
         return -1;
     }
-    return node->manager == nullptr ? -3 : index_of_id_[node->variable_id];
+    return owns(node) ? level_of(node) : -3;
 }
 
 namespace {
@@ -104,8 +105,9 @@ int bddpp_manager::Bdd_is_zero_tautologic(const bdd& f) {
 
 unsigned bddpp_manager::new_walk_stamp() {
     if (++walk_stamp_ == 0) {
-        constant_->visit_stamp = 0;
-        nodes_.for_each([](bdd_node* node) { node->visit_stamp = 0; });
+        for (node_scratch& scratch : scratch_) {
+            scratch.visit_stamp = 0;
+        }
         walk_stamp_ = 1;
     }
     return walk_stamp_;
@@ -119,7 +121,10 @@ const std::vector<long>& bddpp_manager::support_of(bdd_node* node) {
         return known->second;
     }
     std::vector<long> support;
-    visit_once_below(node, new_walk_stamp(), [&](bdd_node* current) {
+    auto stamp_of = [this](const bdd_node* current) -> unsigned& {
+        return scratch_of(current).visit_stamp;
+    };
+    visit_once_below(node, new_walk_stamp(), stamp_of, [&](bdd_node* current) {
         if (current == constant_) {
             return false;
         }
@@ -133,11 +138,12 @@ const std::vector<long>& bddpp_manager::support_of(bdd_node* node) {
     });
     std::sort(support.begin(), support.end());
     support.erase(std::unique(support.begin(), support.end()), support.end());
+    support_bytes_ += support_entry_bytes(support);
     return supports_.emplace(node, std::move(support)).first->second;
 }
 
 int bddpp_manager::Bdd_node_depends_on(bdd_node* f, bdd_node* v) {
-    if (f == nullptr || v == nullptr || f->manager != this || v->manager != this) {
+    if (f == nullptr || v == nullptr || !owns(f) || !owns(v)) {
         std::cerr << "Error in bddpp_manager::Bdd_node_depends_on():  bad Bdd manager or bdd(s) "
                      "not initialized!\n";
         return 0;
@@ -212,11 +218,12 @@ int bddpp_manager::Bdd_OneSat(bdd_node* node, int link, int* vector) {
     if (node == constant_) {
         return link == 1 ? 1 : 0;
     }
-    vector[node->variable_index] = 1;
+    int index = level_of(node);
+    vector[index] = 1;
     if (Bdd_OneSat(node->then_child, link, vector)) {
         return 1;
     }
-    vector[node->variable_index] = 0;
+    vector[index] = 0;
     return Bdd_OneSat(node->else_child, link * node->else_link_type, vector);
 }
 
@@ -278,7 +285,7 @@ void bddpp_manager::Bdd_node_to_literals(int link, bdd_node* node, int* vector) 
         end_process(1);
     }
     while (node != constant_) {
-        int index = node->variable_index;
+        int index = level_of(node);
         if (node->then_child == constant_ && node->else_child == constant_) {
             vector[index] = link == 1 ? 1 : 0;
             return;
@@ -311,17 +318,18 @@ namespace {
 // swaps 1 and 0 and keeps 2. Nodes met again under unknowns are answered from memory.
 class three_valued_evaluation {
 public:
-    three_valued_evaluation(const bdd_node* constant, int variables, const int* vector)
-        : constant_(constant), variables_(variables), vector_(vector) {}
+    three_valued_evaluation(const bddpp_manager& manager, const int* vector)
+        : manager_(manager), constant_(manager.constant_node()), variables_(manager.nb_vars()),
+          vector_(vector) {}
 
     int value(int link, const bdd_node* node) {
         while (node != constant_) {
-            if (node == nullptr || node->manager == nullptr || node->variable_index < 0 ||
-                node->variable_index >= variables_) {
+            long index = node == nullptr ? -3 : manager_.variable_index_of(node);
+            if (index < 0 || index >= variables_) {
                 std::cerr << "error in bddpp_manager::Bdd_eval(): unknown bdd type ...\n";
                 end_process(1);
             }
-            int entry = vector_[node->variable_index];
+            int entry = vector_[index];
             if (entry == 2) {
                 return read_through(link, both_sides(node));
             }
@@ -352,6 +360,7 @@ private:
         return result;
     }
 
+    const bddpp_manager& manager_;
     const bdd_node* constant_;
     int variables_;
     const int* vector_;
@@ -360,7 +369,7 @@ private:
 } // namespace
 
 int bddpp_manager::Bdd_eval_for_literal(const bdd& f, const int* vector) {
-    three_valued_evaluation evaluation(constant_, number_of_variables_, vector);
+    three_valued_evaluation evaluation(*this, vector);
     return evaluation.value(f.link(), f.node());
 }
 
@@ -369,16 +378,20 @@ void bddpp_manager::Bdd_clear_marks(bdd_node* node) {
         return;
     }
     // Each node below is cleared once, whatever the number of paths to it.
-    visit_once_below(node, new_walk_stamp(), [this](bdd_node* current) {
-        current->mark = 0;
-        return current->manager != nullptr && current->variable_id >= 0 &&
-               current->variable_index < number_of_variables_;
+    auto stamp_of = [this](const bdd_node* current) -> unsigned& {
+        return scratch_of(current).visit_stamp;
+    };
+    visit_once_below(node, new_walk_stamp(), stamp_of, [this](bdd_node* current) {
+        scratch_of(current).mark = 0;
+        return owns(current) && current->variable_id >= 0 &&
+               level_of(current) < number_of_variables_;
     });
 }
 
 void bddpp_manager::Bdd_global_clear_marks() {
-    constant_->mark = 0;
-    nodes_.for_each([](bdd_node* node) { node->mark = 0; });
+    for (node_scratch& scratch : scratch_) {
+        scratch.mark = 0;
+    }
 }
 
 long bddpp_manager::Bdd_incremental_id(bdd_node* node, long next) {
@@ -386,11 +399,12 @@ long bddpp_manager::Bdd_incremental_id(bdd_node* node, long next) {
         std::cerr << "Warning: call bddpp_manager::Bdd_incremental_id() with null reference!\n";
         return next;
     }
-    if (node->mark != 0) {
+    node_scratch& scratch = scratch_of(node);
+    if (scratch.mark != 0) {
         return next;
     }
-    node->mark = 1;
-    node->incremental_id = static_cast<int>(next);
+    scratch.mark = 1;
+    scratch.incremental_id = static_cast<int>(next);
     if (node == constant_) {
         return next + 1;
     }

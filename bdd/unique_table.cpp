@@ -1,117 +1,163 @@
-// The node table: exact-key hashing of nodes in chained buckets, and the node pool.
+// The node table: the pool of node blocks, the global ids by slot, and the open-addressing
+// index with linear probing, kept at most half full.
 #include "bdd/unique_table.h"
 
-#include <cstdint>
 #include <new>
 
 namespace {
-constexpr std::size_t first_bucket_count = 1024;
-constexpr std::size_t nodes_per_block = 4096;
-// Each node then sits on one cache line.
-constexpr std::align_val_t block_alignment{64};
-static_assert(sizeof(bdd_node) == 64, "a node fills one cache line");
-
-std::size_t mix(std::uint64_t value) {
-    value ^= value >> 31;
-    value *= 0x7fb5d329728ea185ULL;
-    value ^= value >> 27;
-    value *= 0x81dadef4bc2dd44dULL;
-    value ^= value >> 33;
-    return static_cast<std::size_t>(value);
-}
+constexpr std::size_t first_entry_count = 2048;
 } // namespace
 
-node_table::node_table() : buckets_(first_bucket_count, nullptr) {}
+node_table::node_table() : index_(first_entry_count) {}
 
-node_table::~node_table() = default;
+// Nodes hold nothing to release: the blocks go as they are.
+node_table::~node_table() {
+    for (unsigned block = 0; block < block_count_; ++block) {
+        release_table_memory(blocks_[block], nodes_in_block(block) * sizeof(bdd_node));
+    }
+}
 
-std::size_t node_table::bucket_of(int variable_id, int else_link_type, const bdd_node* then_child,
-                                  const bdd_node* else_child) const {
-    auto then_bits = reinterpret_cast<std::uintptr_t>(then_child);
-    auto else_bits = reinterpret_cast<std::uintptr_t>(else_child);
-    std::uint64_t value = (then_bits >> 3) * 0x9e3779b97f4a7c15ULL;
-    value ^= ((else_bits >> 3) + (else_link_type < 0 ? 1 : 0)) * 0xc2b2ae3d27d4eb4fULL;
-    value += static_cast<std::uint64_t>(variable_id);
-    return mix(value) & (buckets_.size() - 1);
+std::uint32_t node_table::hash_of(int variable_id, int else_link_type, const bdd_node* then_child,
+                                  const bdd_node* else_child) {
+    // Nodes sit 32 bytes apart: the low five bits of their addresses say nothing.
+    std::uint64_t then_bits = reinterpret_cast<std::uintptr_t>(then_child) >> 5;
+    std::uint64_t else_bits = (reinterpret_cast<std::uintptr_t>(else_child) >> 4) |
+                              (else_link_type < 0 ? 1u : 0u);
+    std::uint64_t value = then_bits * 0x9e3779b97f4a7c15ULL + else_bits * 0xc2b2ae3d27d4eb4fULL +
+                          static_cast<std::uint64_t>(static_cast<std::uint32_t>(variable_id)) *
+                              0x165667b19e3779f9ULL;
+    value ^= value >> 29;
+    value *= 0xbf58476d1ce4e5b9ULL;
+    value ^= value >> 32;
+    return static_cast<std::uint32_t>(value);
 }
 
 bdd_node* node_table::find(int variable_id, int else_link_type, const bdd_node* then_child,
                            const bdd_node* else_child) const {
-    bdd_node* node = buckets_[bucket_of(variable_id, else_link_type, then_child, else_child)];
-    while (node != nullptr) {
-        if (node->then_child == then_child && node->else_child == else_child &&
-            node->variable_id == variable_id && node->else_link_type == else_link_type) {
-            return node;
+    std::uint32_t hash = hash_of(variable_id, else_link_type, then_child, else_child);
+    std::size_t mask = index_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const entry& candidate = index_[i];
+        if (candidate.slot == 0) {
+            return nullptr;
         }
-        node = node->next_in_bucket;
+        if (candidate.hash == hash) {
+            bdd_node* node = at(candidate.slot);
+            if (node->then_child == then_child && node->else_child == else_child &&
+                node->variable_id == variable_id && node->else_link_type == else_link_type) {
+                return node;
+            }
+        }
     }
-    return nullptr;
+}
+
+void node_table::place(std::uint32_t slot, std::uint32_t hash) {
+    std::size_t mask = index_.size() - 1;
+    std::size_t i = hash & mask;
+    while (index_[i].slot != 0) {
+        i = (i + 1) & mask;
+    }
+    index_[i] = entry{slot, hash};
+}
+
+void node_table::grow_index() {
+    table_array<entry> old(index_.size() * 2);
+    old.swap(index_);
+    for (const entry& e : old) {
+        if (e.slot != 0) {
+            place(e.slot, e.hash);
+        }
+    }
+}
+
+std::uint32_t node_table::take_slot() {
+    if (free_list_ != nullptr) {
+        bdd_node* hole = free_list_;
+        free_list_ = hole->then_child;
+        std::uint32_t slot = hole->slot;
+        hole->~bdd_node();
+        return slot;
+    }
+    if (slots_used_ == global_ids_.size()) {
+        std::size_t nodes = nodes_in_block(block_count_);
+        blocks_[block_count_] =
+            static_cast<bdd_node*>(allocate_table_memory(nodes * sizeof(bdd_node)));
+        ++block_count_;
+        global_ids_.resize(global_ids_.size() + nodes);
+    }
+    return slots_used_++;
+}
+
+bdd_node* node_table::create(std::int64_t global_id, int variable_id, int reference_count,
+                             int else_link_type, bdd_node* then_child, bdd_node* else_child) {
+    std::uint32_t slot = take_slot();
+    bdd_node* node = new (at(slot))
+        bdd_node(variable_id, reference_count, else_link_type, then_child, else_child);
+    node->slot = slot;
+    global_ids_[slot] = global_id;
+    if (variable_id >= 0) {
+        if (2 * (count_ + 1) > index_.size()) {
+            grow_index();
+        }
+        place(slot, hash_of(variable_id, else_link_type, then_child, else_child));
+        ++count_;
+    }
+    return node;
 }
 
 void node_table::insert(bdd_node* node) {
     bdd_node* same =
         find(node->variable_id, node->else_link_type, node->then_child, node->else_child);
+    if (same == node) {
+        return;
+    }
     if (same != nullptr) {
         remove(same);
     }
-    if (count_ >= buckets_.size()) {
-        grow();
+    if (2 * (count_ + 1) > index_.size()) {
+        grow_index();
     }
-    bdd_node*& head = buckets_[bucket_of(node->variable_id, node->else_link_type, node->then_child,
-                                         node->else_child)];
-    node->next_in_bucket = head;
-    head = node;
+    place(node->slot,
+          hash_of(node->variable_id, node->else_link_type, node->then_child, node->else_child));
     ++count_;
 }
 
 void node_table::remove(bdd_node* node) {
-    bdd_node** link = &buckets_[bucket_of(node->variable_id, node->else_link_type, node->then_child,
-                                          node->else_child)];
-    while (*link != nullptr) {
-        if (*link == node) {
-            *link = node->next_in_bucket;
-            node->next_in_bucket = nullptr;
-            --count_;
+    std::size_t mask = index_.size() - 1;
+    std::uint32_t hash =
+        hash_of(node->variable_id, node->else_link_type, node->then_child, node->else_child);
+    std::size_t hole = hash & mask;
+    while (index_[hole].slot != node->slot) {
+        if (index_[hole].slot == 0) {
             return;
         }
-        link = &(*link)->next_in_bucket;
+        hole = (hole + 1) & mask;
     }
-}
-
-void node_table::grow() {
-    std::vector<bdd_node*> old(buckets_.size() * 2, nullptr);
-    old.swap(buckets_);
-    for (bdd_node* head : old) {
-        while (head != nullptr) {
-            bdd_node* next = head->next_in_bucket;
-            bdd_node*& slot = buckets_[bucket_of(head->variable_id, head->else_link_type,
-                                                 head->then_child, head->else_child)];
-            head->next_in_bucket = slot;
-            slot = head;
-            head = next;
+    // Every entry after the hole, up to the next empty one, moves back into the hole when
+    // its own position is not between the hole and itself: probes stay unbroken.
+    for (std::size_t next = (hole + 1) & mask; index_[next].slot != 0; next = (next + 1) & mask) {
+        std::size_t home = index_[next].hash & mask;
+        bool reachable_without_hole =
+            hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
+        if (!reachable_without_hole) {
+            index_[hole] = index_[next];
+            hole = next;
         }
     }
+    index_[hole] = entry{0, 0};
+    --count_;
 }
 
-void* node_table::allocate() {
-    if (free_list_ != nullptr) {
-        void* memory = free_list_;
-        free_list_ = *static_cast<void**>(memory);
-        return memory;
-    }
-    if (blocks_.empty() || used_in_last_block_ == nodes_per_block) {
-        void* block = ::operator new(nodes_per_block * sizeof(bdd_node), block_alignment);
-        blocks_.emplace_back(static_cast<unsigned char*>(block));
-        used_in_last_block_ = 0;
-    }
-    return blocks_.back().get() + sizeof(bdd_node) * used_in_last_block_++;
+void node_table::destroy(bdd_node* node) {
+    remove(node);
+    std::uint32_t slot = node->slot;
+    node->~bdd_node();
+    bdd_node* hole = new (node) bdd_node(free_mark, 0, 1, free_list_, nullptr);
+    hole->slot = slot;
+    free_list_ = hole;
 }
 
-void node_table::block_release::operator()(unsigned char* block) const {
-    ::operator delete(block, block_alignment);
-}
-
-void node_table::release(void* memory) {
-    *static_cast<void**>(memory) = free_list_;
-    free_list_ = memory;
+std::size_t node_table::memory_bytes() const {
+    return index_.bytes() + global_ids_.size() * sizeof(bdd_node) +
+           global_ids_.capacity() * sizeof(std::int64_t);
 }

@@ -1,12 +1,15 @@
-// The node table of a manager: every non-constant node, found by its exact fields
-// (variable, else link type, then child, else child), in chained buckets resized by load.
-// Node memory comes from a pool of blocks so that creating a node costs no allocation.
+// The node table of a manager: the pool that holds every node, the constant node included,
+// in blocks that never move, each as large as all the blocks before it, and the hash index that finds a non-constant node by its
+// exact fields (variable, else link type, then child, else child). The index is open
+// addressing in one array; each entry keeps 32 bits of the hash, so that a probe reads a
+// node only when those bits match. The global ids live beside the pool, by slot.
 #pragma once
 
 #include "bdd/node.h"
+#include "bdd/table_memory.h"
 
 #include <cstddef>
-#include <memory>
+#include <cstdint>
 #include <vector>
 
 class node_table {
@@ -18,35 +21,74 @@ public:
 
     bdd_node* find(int variable_id, int else_link_type, const bdd_node* then_child,
                    const bdd_node* else_child) const;
-    // Enters the node; a node with the same fields already present is taken out.
+    // A new node in the pool with these fields and global id; a node of variable 0 or
+    // more also enters the index, replacing a node with the same fields.
+    bdd_node* create(std::int64_t global_id, int variable_id, int reference_count,
+                     int else_link_type, bdd_node* then_child, bdd_node* else_child);
+    // Enters the node in the index, replacing a node with the same fields.
     void insert(bdd_node* node);
-    // Takes the node out when it is present.
+    // Takes the node out of the index when it is there.
     void remove(bdd_node* node);
+    // Takes the node out of the index, destroys it (its children lose a reference) and
+    // gives its slot back to the pool.
+    void destroy(bdd_node* node);
+    // Nodes in the index.
     std::size_t size() const { return count_; }
 
+    // Whether the node is one of this pool's live nodes.
+    bool owns(const bdd_node* node) const {
+        std::uint32_t slot = node->slot;
+        return slot < slots_used_ && at(slot) == node && node->variable_id != free_mark;
+    }
+    // Block 0 holds the first slots, block k > 0 those from 2^(first_block_shift + k - 1).
+    bdd_node* at(std::uint32_t slot) const {
+        auto width = static_cast<unsigned>(32 - __builtin_clz(slot | 1u));
+        if (width <= first_block_shift) {
+            return blocks_[0] + slot;
+        }
+        unsigned block = width - first_block_shift;
+        return blocks_[block] + (slot - (std::uint32_t{1} << (width - 1)));
+    }
+    std::int64_t global_id(const bdd_node* node) const { return global_ids_[node->slot]; }
+    // Slots handed out so far: arrays indexed by slot need this many entries.
+    std::uint32_t slots_used() const { return slots_used_; }
+
+    // Every node of the index.
     template <class Visit> void for_each(Visit visit) const {
-        for (bdd_node* head : buckets_) {
-            for (bdd_node* node = head; node != nullptr; node = node->next_in_bucket) {
-                visit(node);
+        for (const entry& e : index_) {
+            if (e.slot != 0) {
+                visit(at(e.slot));
             }
         }
     }
 
-    // Raw memory for one node, and its return once the node is destroyed.
-    void* allocate();
-    void release(void* memory);
+    std::size_t memory_bytes() const;
+
+    static constexpr int free_mark = -2; // variable of a slot in the free list
 
 private:
-    std::size_t bucket_of(int variable_id, int else_link_type, const bdd_node* then_child,
-                          const bdd_node* else_child) const;
-    void grow();
+    static constexpr unsigned first_block_shift = 12;
+    static constexpr unsigned most_blocks = 32 - first_block_shift + 1;
 
-    std::vector<bdd_node*> buckets_;
-    std::size_t count_ = 0;
-    struct block_release {
-        void operator()(unsigned char* block) const;
+    struct entry {
+        std::uint32_t slot; // 0 for an empty entry: slot 0 is never indexed
+        std::uint32_t hash;
     };
-    std::vector<std::unique_ptr<unsigned char, block_release>> blocks_;
-    std::size_t used_in_last_block_ = 0;
-    void* free_list_ = nullptr;
+    static std::size_t nodes_in_block(unsigned block) {
+        return std::size_t{1} << (block == 0 ? first_block_shift : first_block_shift + block - 1);
+    }
+
+    static std::uint32_t hash_of(int variable_id, int else_link_type, const bdd_node* then_child,
+                                 const bdd_node* else_child);
+    void place(std::uint32_t slot, std::uint32_t hash);
+    void grow_index();
+    std::uint32_t take_slot();
+
+    table_array<entry> index_;
+    std::size_t count_ = 0;
+    bdd_node* blocks_[most_blocks] = {};
+    unsigned block_count_ = 0;
+    std::vector<std::int64_t> global_ids_;
+    std::uint32_t slots_used_ = 0;
+    bdd_node* free_list_ = nullptr; // chained through then_child
 };

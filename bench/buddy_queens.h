@@ -13,6 +13,8 @@ struct queens_figures {
     size_t result_nodes;
     size_t table_nodes;
     double solutions;
+    size_t node_bytes;   /* one node record */
+    size_t engine_bytes; /* ours: every table of the engine; the peer: its node array */
 };
 
 struct queens_figures run_peer_queens(int n);

@@ -22,12 +22,12 @@ std::vector<std::int64_t> shape_of(const bdd& f) {
             continue;
         }
         seen[node] = true;
-        shape.push_back(node->global_id);
+        shape.push_back(f.manager()->global_id_of(node));
         shape.push_back(node->variable_id);
         shape.push_back(node->else_link_type);
         if (node->then_child != nullptr) {
-            shape.push_back(node->then_child->global_id);
-            shape.push_back(node->else_child->global_id);
+            shape.push_back(f.manager()->global_id_of(node->then_child));
+            shape.push_back(f.manager()->global_id_of(node->else_child));
             pending.push_back(node->else_child);
             pending.push_back(node->then_child);
         }

@@ -17,9 +17,9 @@ TEST(Manager, StartsWithTheConstantNodeOnly) {
     EXPECT_EQ(zero.link(), -1);
     EXPECT_NE(one, zero);
     const bdd_node* constant = one.node();
-    EXPECT_EQ(constant->global_id, 1);
+    EXPECT_EQ(manager.global_id_of(constant), 1);
     EXPECT_EQ(constant->variable_id, -1);
-    EXPECT_EQ(constant->signature(), -1);
+    EXPECT_EQ(manager.signature_of(constant), -1);
     EXPECT_EQ(constant->then_child, nullptr);
     EXPECT_EQ(constant->else_child, nullptr);
 }
@@ -62,11 +62,11 @@ TEST(Variables, AreCreatedOnceByNameWithTheirOwnNode) {
 
     const bdd_node* node = x.node();
     EXPECT_EQ(node->variable_id, 0);
-    EXPECT_EQ(node->global_id, 2);
+    EXPECT_EQ(manager.global_id_of(node), 2);
     EXPECT_EQ(node->then_child, manager.Bdd_one().node());
     EXPECT_EQ(node->else_child, manager.Bdd_one().node());
     EXPECT_EQ(node->else_link_type, -1);
-    EXPECT_EQ(manager.New_var_last("y").node()->global_id, 3);
+    EXPECT_EQ(manager.global_id_of(manager.New_var_last("y").node()), 3);
 }
 
 TEST(Variables, KeepNamesNodesAndIndexesWhenTheTablesGrow) {
@@ -133,14 +133,14 @@ TEST_F(engine, FindOrCreateFindsTheSameNodeAndCountsItsChildren) {
     bdd_node* constant = manager.Bdd_one().node();
     int link = 1;
     bdd_node* made = manager.Find_or_create_bdd_node(0, 1, -1, y.node(), constant, link);
-    EXPECT_EQ(made->global_id, 6);
+    EXPECT_EQ(manager.global_id_of(made), 6);
     EXPECT_EQ(made->reference_count, 0);
     EXPECT_EQ(made->else_link_type, -1);
     int again = -1;
     EXPECT_EQ(manager.Find_or_create_bdd_node(0, 1, -1, y.node(), constant, again), made);
     EXPECT_EQ(again, -1);
     EXPECT_EQ(AND(x, y).node(), made);
-    EXPECT_EQ(made->signature(), (std::int64_t{0} << 41) | (3 << 21) | (1 << 1));
+    EXPECT_EQ(manager.signature_of(made), (std::int64_t{0} << 41) | (3 << 21) | (1 << 1));
 }
 
 TEST_F(engine, FindOrCreateBelowAChildEndsTheProcess) {
@@ -164,44 +164,43 @@ TEST_F(engine, FindOrCreateBelowAChildEndsTheProcess) {
 }
 
 TEST(Signature, PacksVariableChildrenAndElseLink) {
-    auto stub = [](std::int64_t global_id) {
-        return std::make_unique<bdd_node>(nullptr, global_id, -1, 0, 1, nullptr, nullptr);
-    };
-    auto one = stub(1);
-    auto seven = stub(7);
-    auto wide = stub(std::int64_t{1} << 31);
-    EXPECT_EQ(bdd_node_signature(-1, 1, nullptr, nullptr), -1);
-    EXPECT_EQ(bdd_node_signature(-3, 1, nullptr, nullptr), -3);
-    EXPECT_EQ(bdd_node_signature(5, 1, seven.get(), one.get()),
-              (std::int64_t{5} << 41) | (7 << 21) | (1 << 1) | 1);
-    EXPECT_EQ(bdd_node_signature(5, -1, seven.get(), one.get()),
-              (std::int64_t{5} << 41) | (7 << 21) | (1 << 1));
+    EXPECT_EQ(bdd_node_signature(-1, 1, 0, 0), -1);
+    EXPECT_EQ(bdd_node_signature(-3, 1, 0, 0), -3);
+    EXPECT_EQ(bdd_node_signature(5, 1, 7, 1), (std::int64_t{5} << 41) | (7 << 21) | (1 << 1) | 1);
+    EXPECT_EQ(bdd_node_signature(5, -1, 7, 1), (std::int64_t{5} << 41) | (7 << 21) | (1 << 1));
     // Global ids are sign-extended 32-bit values: 2^31 reads as a negative number.
-    EXPECT_EQ(bdd_node_signature(0, -1, one.get(), wide.get()),
+    EXPECT_EQ(bdd_node_signature(0, -1, 1, std::int64_t{1} << 31),
               static_cast<std::int64_t>(static_cast<std::uint64_t>(std::int64_t{INT32_MIN}) << 1) |
                   (1 << 21));
 }
 
 TEST(NodeTable, SeparatesNodesWhoseSignaturesCollide) {
-    auto stub = [](std::int64_t global_id) {
-        return std::make_unique<bdd_node>(nullptr, global_id, -1, 0, 1, nullptr, nullptr);
-    };
-    auto low = stub(2);
-    auto high = stub(2 + (std::int64_t{1} << 20));
-    auto bottom = stub(1);
-    bdd_node first(nullptr, 10, 3, 0, 1, low.get(), bottom.get());
-    bdd_node second(nullptr, 11, 3, 0, 1, high.get(), bottom.get());
-    ASSERT_EQ(first.signature(), second.signature());
     node_table table;
-    table.insert(&first);
-    table.insert(&second);
+    auto stub = [&](std::int64_t global_id) {
+        return table.create(global_id, -1, 0, 1, nullptr, nullptr);
+    };
+    bdd_node* bottom = stub(1);
+    bdd_node* low = stub(2);
+    bdd_node* high = stub(2 + (std::int64_t{1} << 20));
+    bdd_node* first = table.create(10, 3, 0, 1, low, bottom);
+    bdd_node* second = table.create(11, 3, 0, 1, high, bottom);
+    auto signature = [&](const bdd_node* node) {
+        return bdd_node_signature(node->variable_id, node->else_link_type,
+                                  table.global_id(node->then_child),
+                                  table.global_id(node->else_child));
+    };
+    ASSERT_EQ(signature(first), signature(second));
     EXPECT_EQ(table.size(), 2u);
-    EXPECT_EQ(table.find(3, 1, low.get(), bottom.get()), &first);
-    EXPECT_EQ(table.find(3, 1, high.get(), bottom.get()), &second);
-    EXPECT_EQ(table.find(3, -1, high.get(), bottom.get()), nullptr);
-    table.remove(&first);
-    EXPECT_EQ(table.find(3, 1, low.get(), bottom.get()), nullptr);
+    EXPECT_EQ(table.find(3, 1, low, bottom), first);
+    EXPECT_EQ(table.find(3, 1, high, bottom), second);
+    EXPECT_EQ(table.find(3, -1, high, bottom), nullptr);
+    table.remove(first);
+    EXPECT_EQ(table.find(3, 1, low, bottom), nullptr);
+    EXPECT_EQ(table.find(3, 1, high, bottom), second);
     EXPECT_EQ(table.size(), 1u);
+    table.insert(first);
+    EXPECT_EQ(table.find(3, 1, low, bottom), first);
+    EXPECT_EQ(table.size(), 2u);
 }
 
 TEST_F(engine, CollectionKeepsVariablesAndWhatHandlesReach) {
@@ -242,11 +241,11 @@ TEST_F(engine, GlobalIdsAreNeverReusedAfterCollection) {
     std::int64_t first;
     {
         bdd f = AND(x, y);
-        first = f.node()->global_id;
+        first = manager.global_id_of(f.node());
     }
     manager.Bdd_gc();
     bdd again = AND(x, y);
-    EXPECT_GT(again.node()->global_id, first);
+    EXPECT_GT(manager.global_id_of(again.node()), first);
     EXPECT_EQ(truth_table(again), truth_table(AND(y, x)));
 }
 

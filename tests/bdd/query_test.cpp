@@ -196,8 +196,7 @@ TEST_F(engine, ThreeValuedEvaluation) {
     const int unknown[] = {2, 2, 2, 2};
     EXPECT_EQ(manager.Bdd_eval_for_literal(OR(x, NOT(x)), unknown), 1);
     EXPECT_EQ(manager.Bdd_eval_for_literal(manager.Bdd_xor(y, w), unknown), 2);
-    auto lost = std::make_unique<bdd_node>(nullptr, 50, 0, 1, -1, x.node()->then_child,
-                                           x.node()->then_child);
+    auto lost = std::make_unique<bdd_node>(0, 1, -1, x.node()->then_child, x.node()->then_child);
     EXPECT_EXIT(manager.Bdd_eval_for_literal(bdd(&manager, 1, lost.get()), unknown),
                 testing::ExitedWithCode(1),
                 exactly("error in bddpp_manager::Bdd_eval(): unknown bdd type ...\n"));
@@ -207,21 +206,21 @@ TEST_F(engine, NumberingVisitsEachNodeOnceThenBeforeElse) {
     bdd f = AND(x, y);
     manager.Bdd_clear_marks(f.node());
     EXPECT_EQ(manager.Bdd_incremental_id(f.node(), 0), 3);
-    EXPECT_EQ(f.node()->incremental_id, 0);
-    EXPECT_EQ(y.node()->incremental_id, 1);
-    EXPECT_EQ(manager.Bdd_one().node()->incremental_id, 2);
+    EXPECT_EQ(manager.incremental_id_of(f.node()), 0);
+    EXPECT_EQ(manager.incremental_id_of(y.node()), 1);
+    EXPECT_EQ(manager.incremental_id_of(manager.Bdd_one().node()), 2);
     EXPECT_EQ(manager.Bdd_incremental_id(f.node(), 8), 8) << "marked nodes keep their numbers";
     manager.Bdd_clear_marks(f.node());
-    EXPECT_EQ(f.node()->mark, 0);
-    EXPECT_EQ(y.node()->mark, 0);
+    EXPECT_EQ(manager.mark_of(f.node()), 0);
+    EXPECT_EQ(manager.mark_of(y.node()), 0);
     long next = 0;
     EXPECT_EQ(stderr_of([&] { next = manager.Bdd_incremental_id(nullptr, 5); }),
               "Warning: call bddpp_manager::Bdd_incremental_id() with null reference!\n");
     EXPECT_EQ(next, 5);
     manager.Bdd_incremental_id(OR(z, w).node(), 0);
     manager.Bdd_global_clear_marks();
-    EXPECT_EQ(OR(z, w).node()->mark, 0);
-    EXPECT_EQ(w.node()->mark, 0);
+    EXPECT_EQ(manager.mark_of(OR(z, w).node()), 0);
+    EXPECT_EQ(manager.mark_of(w.node()), 0);
 }
 
 } // namespace
