@@ -91,6 +91,18 @@ std::string bddpp_manager::Name_var_by_index(long index) {
     return names_[id_of_index_[index]];
 }
 
+bdd_node* bddpp_manager::New_node(std::int64_t global_id, long variable_id, int reference_count,
+                                  int else_link_type, bdd_node* then_child,
+                                  bdd_node* else_child) {
+    bdd_node* node =
+        nodes_.create(global_id, -1, reference_count, else_link_type, then_child, else_child);
+    node->variable_id = static_cast<int>(variable_id);
+    if (variable_id >= 0) {
+        Map_integrate(node);
+    }
+    return node;
+}
+
 void bddpp_manager::Map_integrate(bdd_node* node) {
     nodes_.insert(node);
 }

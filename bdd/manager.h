@@ -41,6 +41,10 @@ public:
     // Node table and collection.
     bdd_node* Find_or_create_bdd_node(long index, int then_link, int else_link,
                                       bdd_node* then_child, bdd_node* else_child, int& link);
+    // A node built by hand with these fields in this manager's pool; with a variable of 0
+    // or more it enters the node table (Map_integrate). Children's counts are left as they are.
+    bdd_node* New_node(std::int64_t global_id, long variable_id, int reference_count,
+                       int else_link_type, bdd_node* then_child, bdd_node* else_child);
     void Map_integrate(bdd_node* node);
     void Map_suppress(bdd_node* node);
     void Bdd_gc();

@@ -6,6 +6,9 @@
 namespace {
 constexpr std::size_t smallest_size = std::size_t{1} << 12;
 constexpr std::size_t largest_size = std::size_t{1} << 22;
+// One slot per eight live nodes: a larger table finds more results again, but past the
+// processor's caches each lookup costs more than the recursion it saves.
+constexpr std::size_t nodes_per_slot = 8;
 
 // Node addresses are 32-byte aligned and, in a user address space, below 2^47: an operand
 // packs into 42 bits of address and its link bit.
@@ -76,13 +79,9 @@ void op_cache::clear() {
     entries_.reset(entries_.size());
 }
 
-#include <cstdlib>
 void op_cache::fit_to(std::size_t node_count) {
-    static int div = std::getenv("CDIV") ? std::atoi(std::getenv("CDIV")) : 1;
-    static std::size_t cap = std::getenv("CCAP") ? std::size_t{1} << std::atoi(std::getenv("CCAP")) : largest_size;
-    node_count /= div;
     std::size_t wanted = smallest_size;
-    while (wanted < node_count && wanted < cap) {
+    while (wanted * nodes_per_slot < node_count && wanted < largest_size) {
         wanted *= 2;
     }
     if (wanted > entries_.size()) {

@@ -28,7 +28,7 @@ public:
     bool lookup(cached_op op, linked_node x, linked_node y, linked_node& result) const;
     void store(cached_op op, linked_node x, linked_node y, linked_node result);
     void clear();
-    // Keeps about one slot per live node, within bounds; emptied when it changes size.
+    // Keeps about one slot per eight live nodes, within bounds; emptied when it changes size.
     void fit_to(std::size_t node_count);
     void set_enabled(bool enabled);
     bool enabled() const { return enabled_; }

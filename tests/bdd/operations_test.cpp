@@ -206,8 +206,8 @@ TEST_F(engine, CubeCofactorOfAnEmptyHandleEndsTheProcess) {
 // A node entered by hand whose children sit above it breaks the order; a conjunction
 // that meets it must stop with the dump of its operands and result.
 TEST_F(engine, ResultAboveItsOperandsEndsTheProcessWithADump) {
-    auto broken = std::make_unique<bdd_node>(&manager, 99, 1, 1, 1, x.node(), x.node());
-    bdd wrong(&manager, 1, broken.get());
+    bdd_node* broken = manager.New_node(99, 1, 1, 1, x.node(), x.node());
+    bdd wrong(&manager, 1, broken);
     std::string broken_dump = "     if y (node: 0,index: 1)\n"
                               "       x (node: 1,index: 0)\n"
                               "     else (not y)\n"
@@ -227,7 +227,7 @@ TEST_F(engine, ResultAboveItsOperandsEndsTheProcessWithADump) {
                 exactly("INTERNAL ERROR in Bdd_or(): result has an index (0)" + heading +
                         "x= NOT\n" + broken_dump + "y=NOT\n" + z_dump + "result=NOT\n" +
                         result_dump));
-    manager.Map_suppress(broken.get());
+    manager.Map_suppress(broken);
 }
 
 } // namespace

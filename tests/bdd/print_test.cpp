@@ -146,7 +146,7 @@ TEST_F(printing, NamesOfTopVariables) {
     EXPECT_EQ(manager.Name_var_by_bdd(NOT(OR(z, w))), "z");
     EXPECT_EQ(manager.Name_var_by_bdd(manager.Bdd_one()), "1");
     EXPECT_EQ(manager.Name_var_by_bdd(manager.Bdd_zero()), "0");
-    auto odd = std::make_unique<bdd_node>(&manager, 70, -2, 1, 1, nullptr, nullptr);
+    auto odd = std::make_unique<bdd_node>(-2, 1, 1, nullptr, nullptr);
     bdd wrong(&manager, 1, odd.get());
     std::ostringstream form;
     form << wrong;
