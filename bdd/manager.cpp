@@ -92,8 +92,7 @@ std::string bddpp_manager::Name_var_by_index(long index) {
 }
 
 bdd_node* bddpp_manager::New_node(std::int64_t global_id, long variable_id, int reference_count,
-                                  int else_link_type, bdd_node* then_child,
-                                  bdd_node* else_child) {
+                                  int else_link_type, bdd_node* then_child, bdd_node* else_child) {
     bdd_node* node =
         nodes_.create(global_id, -1, reference_count, else_link_type, then_child, else_child);
     node->variable_id = static_cast<int>(variable_id);
@@ -125,8 +124,8 @@ std::int64_t bddpp_manager::signature_of(const bdd_node* node) const {
     auto global_id = [this](const bdd_node* child) {
         return child != nullptr && owns(child) ? global_id_of(child) : 0;
     };
-    return bdd_node_signature(node->variable_id, node->else_link_type,
-                              global_id(node->then_child), global_id(node->else_child));
+    return bdd_node_signature(node->variable_id, node->else_link_type, global_id(node->then_child),
+                              global_id(node->else_child));
 }
 
 bdd_node* bddpp_manager::Find_or_create_bdd_node(long index, int then_link, int else_link,

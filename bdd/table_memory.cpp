@@ -14,7 +14,7 @@ std::size_t alignment_for(std::size_t bytes) {
 
 void* allocate_table_memory(std::size_t bytes) {
     std::size_t alignment = alignment_for(bytes);
-    void* memory = ::operator new(bytes, std::align_val_t{alignment});
+    void* memory = ::operator new (bytes, std::align_val_t{alignment});
     if (alignment == huge_page) {
         // Only advice: without huge pages the table works the same, just slower.
         madvise(memory, bytes, MADV_HUGEPAGE);
@@ -23,5 +23,5 @@ void* allocate_table_memory(std::size_t bytes) {
 }
 
 void release_table_memory(void* memory, std::size_t bytes) noexcept {
-    ::operator delete(memory, std::align_val_t{alignment_for(bytes)});
+    ::operator delete (memory, std::align_val_t{alignment_for(bytes)});
 }

@@ -21,11 +21,11 @@ std::uint32_t node_table::hash_of(int variable_id, int else_link_type, const bdd
                                   const bdd_node* else_child) {
     // Nodes sit 32 bytes apart: the low five bits of their addresses say nothing.
     std::uint64_t then_bits = reinterpret_cast<std::uintptr_t>(then_child) >> 5;
-    std::uint64_t else_bits = (reinterpret_cast<std::uintptr_t>(else_child) >> 4) |
-                              (else_link_type < 0 ? 1u : 0u);
-    std::uint64_t value = then_bits * 0x9e3779b97f4a7c15ULL + else_bits * 0xc2b2ae3d27d4eb4fULL +
-                          static_cast<std::uint64_t>(static_cast<std::uint32_t>(variable_id)) *
-                              0x165667b19e3779f9ULL;
+    std::uint64_t else_bits =
+        (reinterpret_cast<std::uintptr_t>(else_child) >> 4) | (else_link_type < 0 ? 1u : 0u);
+    std::uint64_t value =
+        then_bits * 0x9e3779b97f4a7c15ULL + else_bits * 0xc2b2ae3d27d4eb4fULL +
+        static_cast<std::uint64_t>(static_cast<std::uint32_t>(variable_id)) * 0x165667b19e3779f9ULL;
     value ^= value >> 29;
     value *= 0xbf58476d1ce4e5b9ULL;
     value ^= value >> 32;

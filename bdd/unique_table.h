@@ -1,8 +1,8 @@
 // The node table of a manager: the pool that holds every node, the constant node included,
-// in blocks that never move, each as large as all the blocks before it, and the hash index that finds a non-constant node by its
-// exact fields (variable, else link type, then child, else child). The index is open
-// addressing in one array; each entry keeps 32 bits of the hash, so that a probe reads a
-// node only when those bits match. The global ids live beside the pool, by slot.
+// in blocks that never move, each as large as all the blocks before it, and the hash index that
+// finds a non-constant node by its exact fields (variable, else link type, then child, else child).
+// The index is open addressing in one array; each entry keeps 32 bits of the hash, so that a probe
+// reads a node only when those bits match. The global ids live beside the pool, by slot.
 #pragma once
 
 #include "bdd/node.h"

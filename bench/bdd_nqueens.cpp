@@ -45,8 +45,7 @@ struct split_count {
     double when_false;
 };
 
-split_count solutions_below(bddpp_manager& manager, const bdd_node* node, int index,
-                            int variables,
+split_count solutions_below(bddpp_manager& manager, const bdd_node* node, int index, int variables,
                             std::unordered_map<const bdd_node*, split_count>& done) {
     if (node->then_child == nullptr) {
         return {std::ldexp(1.0, variables - index), 0.0};
@@ -72,11 +71,39 @@ split_count solutions_below(bddpp_manager& manager, const bdd_node* node, int in
     return {std::ldexp(count.when_true, skipped), std::ldexp(count.when_false, skipped)};
 }
 
-queens_figures run_our_queens(int n) {
+// Our engine as the checks use it, collecting between operations: whenever its table
+// reaches the size the peer is given at its start, or twice what the last collection kept.
+// The peer collects on its own when its table is full.
+class collecting_queens_engine : public trelvane_queens_engine {
+public:
+    explicit collecting_queens_engine(bddpp_manager& manager)
+        : trelvane_queens_engine(manager), manager_(manager) {}
+
+    bdd conjoin(const bdd& a, const bdd& b) {
+        return collected(trelvane_queens_engine::conjoin(a, b));
+    }
+    bdd disjoin(const bdd& a, const bdd& b) {
+        return collected(trelvane_queens_engine::disjoin(a, b));
+    }
+
+private:
+    bdd collected(bdd result) {
+        if (manager_.node_count() >= threshold_) {
+            manager_.Bdd_gc();
+            threshold_ = std::max(threshold_, 2 * manager_.node_count());
+        }
+        return result;
+    }
+
+    bddpp_manager& manager_;
+    std::size_t threshold_ = 1000000;
+};
+
+template <class Engine> queens_figures run_our_queens(int n) {
     queens_figures figures{};
     std::clock_t start = std::clock();
     bddpp_manager manager;
-    trelvane_queens_engine engine(manager);
+    Engine engine(manager);
     bdd result = build_queens(engine, n);
     figures.seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     figures.result_nodes = nodes_below(result.node());
@@ -127,37 +154,56 @@ measured run_apart(queens_figures (*run)(int), int n) {
 
 } // namespace
 
+// Best of three runs, alternating between the builds, so that a busy moment of the machine
+// weighs on none of them.
+void best_of_three(int n, measured* runs, queens_figures (*const* builds)(int), int count) {
+    for (int again = 0; again < 3; ++again) {
+        for (int i = 0; i < count; ++i) {
+            measured other = run_apart(builds[i], n);
+            if (again == 0) {
+                runs[i] = other;
+            }
+            runs[i].figures.seconds = std::min(runs[i].figures.seconds, other.figures.seconds);
+            runs[i].peak_mib = std::min(runs[i].peak_mib, other.peak_mib);
+        }
+    }
+}
+
+double mib(std::size_t bytes) {
+    return static_cast<double>(bytes) / 1048576.0;
+}
+
 int main(int argc, char** argv) {
     int first = argc > 1 ? std::atoi(argv[1]) : 8;
     int last = argc > 2 ? std::atoi(argv[2]) : 11;
-    std::printf("%3s %10s %8s %9s %6s %9s %8s | %10s %8s %9s %6s %9s %8s | %10s %6s\n", "N",
-                "ours cpu s", "result", "table", "B/node", "MiB", "peak MiB", "peer cpu s",
-                "result", "table", "B/node", "MiB", "peak MiB", "solutions", "ratio");
+    std::printf("%3s | %29s | %26s | %38s | %9s %13s\n", "", "ours, no collection",
+                "ours, collecting", "peer", "", "ratio to peer");
+    std::printf("%3s | %7s %9s %5s %6s | %7s %9s %8s | %7s %9s %9s %3s %7s | %9s %6s %6s\n", "N",
+                "cpu s", "table", "MiB", "peak", "cpu s", "table", "peak", "cpu s", "table",
+                "result", "B", "peak", "solutions", "plain", "coll.");
+    queens_figures (*const builds[])(int) = {run_our_queens<trelvane_queens_engine>,
+                                             run_our_queens<collecting_queens_engine>,
+                                             run_peer_queens};
     for (int n = first; n <= last; ++n) {
-        // Best of three runs each, alternating, so that a busy moment of the machine weighs
-        // on neither side.
-        measured ours = run_apart(run_our_queens, n);
-        measured peer = run_apart(run_peer_queens, n);
-        for (int again = 1; again < 3; ++again) {
-            measured other_ours = run_apart(run_our_queens, n);
-            measured other_peer = run_apart(run_peer_queens, n);
-            ours.figures.seconds = std::min(ours.figures.seconds, other_ours.figures.seconds);
-            ours.peak_mib = std::min(ours.peak_mib, other_ours.peak_mib);
-            peer.figures.seconds = std::min(peer.figures.seconds, other_peer.figures.seconds);
-            peer.peak_mib = std::min(peer.peak_mib, other_peer.peak_mib);
-        }
-        const queens_figures& a = ours.figures;
-        const queens_figures& b = peer.figures;
-        auto mib = [](std::size_t bytes) { return static_cast<double>(bytes) / 1048576.0; };
-        std::printf("%3d %10.3f %8zu %9zu %6zu %9.1f %8.1f | %10.3f %8zu %9zu %6zu %9.1f %8.1f | "
-                    "%10.0f %6.2f%s\n",
-                    n, a.seconds, a.result_nodes, a.table_nodes, a.node_bytes,
-                    mib(a.engine_bytes), ours.peak_mib, b.seconds, b.result_nodes, b.table_nodes,
-                    b.node_bytes, mib(b.engine_bytes), peer.peak_mib, a.solutions,
-                    a.seconds / b.seconds,
-                    a.solutions == b.solutions ? "" : "  (solution counts differ!)");
+        measured runs[3];
+        best_of_three(n, runs, builds, 3);
+        const queens_figures& plain = runs[0].figures;
+        const queens_figures& collecting = runs[1].figures;
+        const queens_figures& peer = runs[2].figures;
+        bool agree = plain.solutions == peer.solutions && collecting.solutions == peer.solutions &&
+                     plain.result_nodes + 1 == peer.result_nodes;
+        std::printf("%3d | %7.3f %9zu %5.0f %6.1f | %7.3f %9zu %8.1f | %7.3f %9zu %9zu %3zu %7.1f "
+                    "| %9.0f %6.2f %6.2f%s\n",
+                    n, plain.seconds, plain.table_nodes, mib(plain.engine_bytes), runs[0].peak_mib,
+                    collecting.seconds, collecting.table_nodes, runs[1].peak_mib, peer.seconds,
+                    peer.table_nodes, peer.result_nodes, peer.node_bytes, runs[2].peak_mib,
+                    plain.solutions, plain.seconds / peer.seconds,
+                    collecting.seconds / peer.seconds, agree ? "" : "  (results differ!)");
     }
-    std::printf("B/node: bytes of one node record. MiB: ours, every table of the engine (nodes, "
-                "node table, computed table, side arrays); the peer, its node array only.\n");
+    std::printf("cpu s: processor seconds, best of 3. table: nodes in the table at the end. MiB: "
+                "every table of our engine (node pool, node table, computed table, arrays by "
+                "node). B: bytes of the peer's node record; ours is %zu. peak: peak resident "
+                "MiB of the process. The peer counts its constant node in its result.\n",
+                sizeof(bdd_node));
     return 0;
 }

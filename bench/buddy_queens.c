@@ -66,7 +66,6 @@ struct queens_figures run_peer_queens(int n) {
     /* The peer's node record: a packed reference count and level, both children, and its
        hash bucket and chain link, five 32-bit words. */
     figures.node_bytes = 20;
-    figures.engine_bytes = (size_t)bdd_getallocnum() * figures.node_bytes;
     figures.solutions = bdd_satcount(result);
     bdd_delref(result);
     bdd_done();

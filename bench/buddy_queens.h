@@ -14,7 +14,7 @@ struct queens_figures {
     size_t table_nodes;
     double solutions;
     size_t node_bytes;   /* one node record */
-    size_t engine_bytes; /* ours: every table of the engine; the peer: its node array */
+    size_t engine_bytes; /* every table of our engine (not measured for the peer) */
 };
 
 struct queens_figures run_peer_queens(int n);

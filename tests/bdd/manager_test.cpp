@@ -1,5 +1,7 @@
 // Nodes, handles, variables, the node table and collection.
 #include "bdd/unique_table.h"
+#include "bench/queens_builder.h"
+#include "bench/trelvane_queens_engine.h"
 #include "engine_fixture.h"
 
 #include <memory>
@@ -201,6 +203,17 @@ TEST(NodeTable, SeparatesNodesWhoseSignaturesCollide) {
     table.insert(first);
     EXPECT_EQ(table.find(3, 1, low, bottom), first);
     EXPECT_EQ(table.size(), 2u);
+}
+
+TEST(Memory, CountsTheTablesThatGrowWithTheNodes) {
+    bddpp_manager manager;
+    std::size_t empty = manager.memory_bytes();
+    EXPECT_GT(empty, 0u);
+    trelvane_queens_engine engine(manager);
+    bdd queens = build_queens(engine, 7);
+    EXPECT_GT(manager.node_count(), 10000u);
+    EXPECT_GE(manager.memory_bytes(), empty + manager.node_count() * sizeof(bdd_node));
+    EXPECT_LT(manager.memory_bytes(), manager.node_count() * 256) << "a few tables, not more";
 }
 
 TEST_F(engine, CollectionKeepsVariablesAndWhatHandlesReach) {
