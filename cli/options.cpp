@@ -47,7 +47,7 @@ template <typename T> void append_new(std::vector<T>& list, const T& item) {
     }
 }
 
-enum class option_id { output, check, report_dir, json, quiet, help, version };
+enum class option_id { output, check, report_dir, method, depth, vcd, json, quiet, help, version };
 
 struct option_spec {
     const char* long_name;
@@ -57,9 +57,15 @@ struct option_spec {
 };
 
 const option_spec option_specs[] = {
-    {"output", 'o', option_id::output, true},       {"check", 'c', option_id::check, true},
-    {"report-dir", 0, option_id::report_dir, true}, {"json", 0, option_id::json, false},
-    {"quiet", 'q', option_id::quiet, false},        {"help", 'h', option_id::help, false},
+    {"output", 'o', option_id::output, true},
+    {"check", 'c', option_id::check, true},
+    {"report-dir", 0, option_id::report_dir, true},
+    {"method", 0, option_id::method, true},
+    {"depth", 0, option_id::depth, true},
+    {"vcd", 0, option_id::vcd, true},
+    {"json", 0, option_id::json, false},
+    {"quiet", 'q', option_id::quiet, false},
+    {"help", 'h', option_id::help, false},
     {"version", 0, option_id::version, false},
 };
 
@@ -79,6 +85,55 @@ const option_spec* find_short(char name) {
         }
     }
     return nullptr;
+}
+
+// The options of the proof engine's methods; returns an error text, empty when accepted.
+std::string apply_proof_option(cli_options& options, option_id id, const std::string& value) {
+    if (id == option_id::vcd) {
+        options.vcd_dir = value;
+        return "";
+    }
+    if (id == option_id::depth) {
+        const bool digits = !value.empty() && value.size() <= 9 &&
+                            value.find_first_not_of("0123456789") == std::string::npos;
+        if (!digits || std::stoi(value) == 0) {
+            return "--depth needs a positive number of steps ('" + value + "' given)";
+        }
+        options.depth = std::stoi(value);
+        return "";
+    }
+    const std::pair<const char*, check_method> methods[] = {
+        {"explore", check_method::explore}, {"ic3", check_method::ic3}, {"bmc", check_method::bmc}};
+    for (const auto& [name, method] : methods) {
+        if (value == name) {
+            options.method = method;
+            return "";
+        }
+    }
+    return "unknown method '" + value + "' (expected explore, ic3 or bmc)";
+}
+
+// The proof engine answers the forward checks and the backward one: with its methods,
+// `all` means those five and a named exhaustive check is refused.
+std::string fit_checks_to_method(cli_options& options, const std::vector<std::string>& named) {
+    if (options.method == check_method::explore) {
+        return options.vcd_dir.empty() ? "" : "--vcd writes the traces of --method ic3 or bmc";
+    }
+    const std::string method = options.method == check_method::ic3 ? "ic3" : "bmc";
+    for (const std::string& name : named) {
+        if (name == "exh-exists-true" || name == "exh-exists-false") {
+            return "check '" + name + "' follows every path one state at a time and cannot " +
+                   "run with --method " + method + " (use --method explore)";
+        }
+    }
+    std::vector<check_kind>& checks = options.checks;
+    checks.erase(std::remove_if(checks.begin(), checks.end(),
+                                [](check_kind check) {
+                                    return check == check_kind::exh_exists_true ||
+                                           check == check_kind::exh_exists_false;
+                                }),
+                 checks.end());
+    return "";
 }
 
 // Records one option; returns an error text, empty when it was accepted.
@@ -102,6 +157,10 @@ std::string apply(cli_options& options, option_id id, const std::string& value) 
     case option_id::report_dir:
         options.report_dir = value;
         break;
+    case option_id::method:
+    case option_id::depth:
+    case option_id::vcd:
+        return apply_proof_option(options, id, value);
     case option_id::json:
         options.json = true;
         break;
@@ -128,6 +187,7 @@ parsed_options parse_options(const std::vector<std::string>& arguments) {
     parsed_options result;
     cli_options& options = result.options;
     std::vector<std::string> models;
+    std::vector<std::string> named_checks; // -c values, as given
     bool options_ended = false;
 
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -179,6 +239,9 @@ parsed_options parse_options(const std::vector<std::string>& arguments) {
             }
             value = arguments[++i];
         }
+        if (spec->id == option_id::check) {
+            named_checks.push_back(value.value_or(""));
+        }
         result.error = apply(options, spec->id, value.value_or(""));
         if (!result.error.empty()) {
             return result;
@@ -198,6 +261,9 @@ parsed_options parse_options(const std::vector<std::string>& arguments) {
     if (options.checks.empty()) {
         options.checks = forward_checks;
     }
+    if (result.error.empty()) {
+        result.error = fit_checks_to_method(options, named_checks);
+    }
     return result;
 }
 
@@ -213,13 +279,22 @@ std::string usage_text() {
            "                         forward (the first four), all (the seven)\n"
            "      --report-dir DIR keep every report as DIR/<output>.<check>.rst\n"
            "                       (default: MODEL.blif.rst, holding the last check)\n"
+           "      --method NAME    how the checks are answered (default: explore):\n"
+           "                         explore (every reachable state in turn),\n"
+           "                         ic3 (SAT-based: a trace or a checked invariant),\n"
+           "                         bmc (SAT-based: a shortest trace up to --depth steps);\n"
+           "                       ic3 and bmc answer the forward checks and\n"
+           "                       backward-always-false (all: these five)\n"
+           "      --depth K        bmc: the most steps of a trace (default 50)\n"
+           "      --vcd DIR        ic3, bmc: also write each trace as DIR/<output>.<check>.vcd\n"
            "      --json           one JSON object per check on standard output\n"
            "  -q, --quiet          silence the engine's traces on standard error\n"
            "  -h, --help           show this text\n"
            "      --version        show the version\n"
            "\n"
            "Exit status: 0 every check verified, 3 some check not verified,\n"
-           "2 bad usage or a model that does not load, 1 a check that had to stop.\n";
+           "2 bad usage or a model that does not load, 1 a check that had to stop\n"
+           "or found no counterexample up to --depth (bmc), 70 an internal error.\n";
 }
 
 std::string version_text() {

@@ -18,6 +18,7 @@
 #include "check/checks.h"
 #include "cli/json.h"
 #include "cli/progress.h"
+#include "cli/proof_run.h"
 #include "cli/trace_tail.h"
 
 namespace {
@@ -170,6 +171,9 @@ int run_checks(const cli_options& options, std::ostream& out, std::ostream& err,
     std::vector<int> indices = chosen_outputs(options, model.output_names, err);
     if (indices.empty()) {
         return 2;
+    }
+    if (options.method != check_method::explore) {
+        return run_proof_checks(options, model, indices, out, err);
     }
 
     std::size_t output_width = 0;
