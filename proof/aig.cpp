@@ -42,6 +42,15 @@ aig_literal and_inverter_graph::make_choice(aig_literal condition, aig_literal w
     if (when_true == when_false) {
         return when_true;
     }
+    // A constant branch needs one conjunction, not three.
+    if (when_true == true_literal || when_true == false_literal) {
+        return when_true == true_literal ? make_or(condition, when_false)
+                                         : make_and(invert(condition), when_false);
+    }
+    if (when_false == true_literal || when_false == false_literal) {
+        return when_false == true_literal ? make_or(invert(condition), when_true)
+                                          : make_and(condition, when_true);
+    }
     return make_or(make_and(condition, when_true), make_and(invert(condition), when_false));
 }
 

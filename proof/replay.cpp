@@ -23,21 +23,22 @@ std::string at_step(std::size_t step) {
 
 } // namespace
 
-void replay_trace(b_automaton& automaton, const trace& run, int output, bool value) {
+trace_replayer::trace_replayer(b_automaton& automaton)
+    : automaton_(automaton), order_(equation_order(automaton)),
+      free_variables_(free_variables(automaton)) {}
+
+void trace_replayer::replay(const trace& run) const {
+    b_automaton& automaton = automaton_;
     bddpp_manager& manager = *automaton.manager_associe();
     const Bddexpressionwood& forest = *automaton.wood_associee();
     const std::size_t registers = automaton.nb_state_vars();
     const std::size_t outputs = automaton.nb_outputs();
     const long first_output = 2L * automaton.nb_state_vars() + automaton.nb_inputs();
-    const std::vector<long> order = equation_order(automaton);
-    if (run.free_variables != free_variables(automaton)) {
+    if (run.free_variables != free_variables_) {
         fail("its free signals are not the model's");
     }
     if (run.steps.empty()) {
         fail("it has no step");
-    }
-    if (output < 0 || static_cast<std::size_t>(output) >= outputs) {
-        fail("it is about an output the model does not have");
     }
 
     std::vector<int> values(manager.nb_vars(), 2);
@@ -60,7 +61,7 @@ void replay_trace(b_automaton& automaton, const trace& run, int output, bool val
         for (std::size_t i = 0; i < run.free_variables.size(); ++i) {
             values[run.free_variables[i]] = step.free_values[i] ? 1 : 0;
         }
-        for (long variable : order) {
+        for (long variable : order_) {
             values[variable] = manager.Bdd_eval_for_literal(forest.expression_at(variable)->bdd_exp,
                                                             values.data());
             if (values[variable] == 2) {
@@ -83,8 +84,26 @@ void replay_trace(b_automaton& automaton, const trace& run, int output, bool val
             }
         }
     }
+}
+
+void trace_replayer::replay(const trace& run, int output, bool value) const {
+    replay(run);
+    check_last_step(run, output, value);
+}
+
+void trace_replayer::check_last_step(const trace& run, int output, bool value) const {
+    if (run.steps.empty()) {
+        fail("it has no step");
+    }
+    if (output < 0 || static_cast<std::size_t>(output) >= run.steps.back().outputs.size()) {
+        fail("it is about an output the model does not have");
+    }
     if (run.steps.back().outputs[output] != value) {
-        fail("its last step does not give output " + automaton.nom_output(output) + " the value " +
+        fail("its last step does not give output " + automaton_.nom_output(output) + " the value " +
              (value ? "1" : "0"));
     }
+}
+
+void replay_trace(b_automaton& automaton, const trace& run, int output, bool value) {
+    trace_replayer(automaton).replay(run, output, value);
 }

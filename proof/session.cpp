@@ -1,6 +1,7 @@
 // The order of work for one question: a kept answer; then random runs shared by every
-// question of the model (cheap witnesses); then the chosen engine. Traces are replayed and
-// invariants checked here, on the way out.
+// question of the model (cheap witnesses); then the chosen engine. Every run found is kept
+// for all the questions it answers, and replayed once, whole, before any answer uses it;
+// invariants are checked on the way out.
 #include "proof/session.h"
 
 #include <stdexcept>
@@ -8,6 +9,7 @@
 #include "proof/bmc.h"
 #include "proof/circuit.h"
 #include "proof/ic3.h"
+#include "proof/internal_error.h"
 #include "proof/replay.h"
 #include "proof/simulation.h"
 
@@ -25,9 +27,15 @@ struct proof_session::engines {
     std::unique_ptr<bmc_engine> bmc;
 };
 
+struct proof_session::run_record {
+    trace run;
+    bool replayed = false;
+};
+
 proof_session::proof_session(b_automaton& automaton, int bmc_depth)
     : automaton_(automaton), bmc_depth_(bmc_depth),
       circuit_(std::make_unique<sequential_circuit>(automaton)),
+      replayer_(std::make_unique<trace_replayer>(automaton)),
       engines_(std::make_unique<engines>()) {}
 
 proof_session::~proof_session() = default;
@@ -36,15 +44,17 @@ std::uint32_t proof_session::bad_literal(int output, bool value) const {
     return invert_if(circuit_->outputs()[output].value, !value);
 }
 
-void proof_session::learn_runs(const std::vector<std::vector<bool>>& free_values,
-                               const char* found_by) {
-    const trace run = run_of(*circuit_, free_values);
-    for (std::size_t t = 0; t < run.steps.size(); ++t) {
-        for (std::size_t j = 0; j < run.steps[t].outputs.size(); ++j) {
-            const std::pair<int, bool> key(static_cast<int>(j), run.steps[t].outputs[j]);
+void proof_session::learn_run(const std::vector<std::vector<bool>>& free_values,
+                              const char* found_by) {
+    auto record = std::make_shared<run_record>();
+    record->run = run_of(*circuit_, free_values);
+    const std::vector<trace_step>& steps = record->run.steps;
+    for (std::size_t t = 0; t < steps.size(); ++t) {
+        for (std::size_t j = 0; j < steps[t].outputs.size(); ++j) {
+            const std::pair<int, bool> key(static_cast<int>(j), steps[t].outputs[j]);
             auto known = known_runs_.find(key);
-            if (known == known_runs_.end() || known->second.free_values.size() > t + 1) {
-                known_runs_[key] = {{free_values.begin(), free_values.begin() + t + 1}, found_by};
+            if (known == known_runs_.end() || known->second.steps > t + 1) {
+                known_runs_[key] = {record, t + 1, found_by};
             }
         }
     }
@@ -61,31 +71,33 @@ void proof_session::simulate_once() {
             wanted.push_back({static_cast<int>(j), value});
         }
     }
-    const auto found = random_witnesses(*circuit_, wanted, random_seed);
-    for (std::size_t q = 0; q < wanted.size(); ++q) {
-        if (found[q]) {
-            learn_runs(*found[q], simulation_origin);
-        }
+    for (const auto& run : random_witnesses(*circuit_, wanted, random_seed)) {
+        learn_run(run, simulation_origin);
     }
 }
 
 proof_answer proof_session::reachable_answer(int output, bool value, proof_method method,
-                                             const std::vector<std::vector<bool>>& free_values,
-                                             const std::string& found_by) {
+                                             const known_run& known, const std::string& found_by) {
+    if (!known.run->replayed) {
+        replayer_->replay(known.run->run);
+        known.run->replayed = true;
+    }
     proof_answer answer;
     answer.output = output;
     answer.value = value;
     answer.method = method;
     answer.verdict = reach_verdict::reachable;
     answer.found_by = found_by;
-    answer.witness = run_of(*circuit_, free_values);
-    replay_trace(automaton_, answer.witness, output, value);
+    answer.witness.free_variables = known.run->run.free_variables;
+    answer.witness.steps.assign(known.run->run.steps.begin(),
+                                known.run->run.steps.begin() + static_cast<long>(known.steps));
+    replayer_->check_last_step(answer.witness, output, value);
     return answer;
 }
 
 proof_answer proof_session::by_ic3(int output, bool value) {
     if (auto known = known_runs_.find({output, value}); known != known_runs_.end()) {
-        return reachable_answer(output, value, proof_method::ic3, known->second.free_values,
+        return reachable_answer(output, value, proof_method::ic3, known->second,
                                 known->second.found_by);
     }
     if (!engines_->ic3) {
@@ -93,9 +105,13 @@ proof_answer proof_session::by_ic3(int output, bool value) {
     }
     const ic3_outcome outcome = engines_->ic3->decide(bad_literal(output, value));
     if (outcome.reachable) {
-        learn_runs(outcome.free_values, ic3_origin);
+        learn_run(outcome.free_values, ic3_origin);
+        auto known = known_runs_.find({output, value});
+        if (known == known_runs_.end()) {
+            throw proof_internal_error("the run found by ic3 does not give the value sought");
+        }
         proof_answer answer =
-            reachable_answer(output, value, proof_method::ic3, outcome.free_values, ic3_origin);
+            reachable_answer(output, value, proof_method::ic3, known->second, ic3_origin);
         answer.frames = outcome.frames;
         return answer;
     }
@@ -120,21 +136,25 @@ proof_answer proof_session::by_ic3(int output, bool value) {
 proof_answer proof_session::by_bmc(int output, bool value) {
     // A run already known bounds the search: only shorter ones need looking for.
     int most_steps = bmc_depth_;
-    const auto known = known_runs_.find({output, value});
-    if (known != known_runs_.end() &&
-        known->second.free_values.size() <= static_cast<std::size_t>(bmc_depth_)) {
-        most_steps = static_cast<int>(known->second.free_values.size()) - 1;
+    auto known = known_runs_.find({output, value});
+    if (known != known_runs_.end() && known->second.steps <= static_cast<std::size_t>(bmc_depth_)) {
+        most_steps = static_cast<int>(known->second.steps) - 1;
     }
     if (!engines_->bmc) {
         engines_->bmc = std::make_unique<bmc_engine>(*circuit_);
     }
     if (auto run = engines_->bmc->shortest_run(bad_literal(output, value), most_steps)) {
-        learn_runs(*run, bmc_origin);
-        return reachable_answer(output, value, proof_method::bmc, *run, bmc_origin);
+        learn_run(*run, bmc_origin);
+        known = known_runs_.find({output, value});
+        if (known == known_runs_.end() || known->second.steps != run->size()) {
+            throw proof_internal_error("the run found by bounded model checking is not the "
+                                       "shortest one");
+        }
+        return reachable_answer(output, value, proof_method::bmc, known->second, bmc_origin);
     }
     if (most_steps < bmc_depth_) {
         // Nothing shorter than the known run: it is a shortest one.
-        return reachable_answer(output, value, proof_method::bmc, known->second.free_values,
+        return reachable_answer(output, value, proof_method::bmc, known->second,
                                 known->second.found_by +
                                     "; bounded model checking found none shorter");
     }

@@ -19,6 +19,7 @@
 
 class b_automaton;
 class sequential_circuit;
+class trace_replayer;
 
 enum class proof_method { ic3, bmc };
 
@@ -56,29 +57,31 @@ public:
     const sequential_circuit& circuit() const { return *circuit_; }
 
 private:
+    struct engines;
+    struct run_record;
+    // The shortest prefix known of a run that answers a question.
+    struct known_run {
+        std::shared_ptr<run_record> run;
+        std::size_t steps;
+        std::string found_by;
+    };
+
     // The question's bad literal, true on the transitions that give the value.
     std::uint32_t bad_literal(int output, bool value) const;
-    // Records, for every question still without a run, the shortest prefix of the run that
-    // answers it.
-    void learn_runs(const std::vector<std::vector<bool>>& free_values, const char* found_by);
+    // Records the run for every question whose answer it shortens.
+    void learn_run(const std::vector<std::vector<bool>>& free_values, const char* found_by);
     void simulate_once();
     proof_answer reachable_answer(int output, bool value, proof_method method,
-                                  const std::vector<std::vector<bool>>& free_values,
-                                  const std::string& found_by);
+                                  const known_run& known, const std::string& found_by);
     proof_answer by_ic3(int output, bool value);
     proof_answer by_bmc(int output, bool value);
-
-    struct engines;
 
     b_automaton& automaton_;
     int bmc_depth_;
     std::unique_ptr<sequential_circuit> circuit_;
+    std::unique_ptr<trace_replayer> replayer_;
     std::unique_ptr<engines> engines_;
     bool simulated_ = false;
-    struct known_run {
-        std::vector<std::vector<bool>> free_values;
-        std::string found_by;
-    };
     std::map<std::pair<int, bool>, known_run> known_runs_;
     std::map<std::tuple<int, bool, proof_method>, proof_answer> answers_;
 };

@@ -103,10 +103,11 @@ trace run_of(const sequential_circuit& circuit, const std::vector<std::vector<bo
     return run;
 }
 
-std::vector<std::optional<std::vector<std::vector<bool>>>>
+std::vector<std::vector<std::vector<bool>>>
 random_witnesses(const sequential_circuit& circuit, const std::vector<output_value>& wanted,
                  std::uint64_t seed) {
-    std::vector<std::optional<std::vector<std::vector<bool>>>> found(wanted.size());
+    std::vector<std::vector<std::vector<bool>>> runs;
+    std::vector<bool> met(wanted.size(), false);
     std::size_t missing = wanted.size();
     const std::size_t signals = circuit.free_signals().size();
     const std::uint64_t nodes = std::max<std::uint64_t>(circuit.graph().node_count(), 1);
@@ -115,23 +116,47 @@ random_witnesses(const sequential_circuit& circuit, const std::vector<output_val
     random_words random(seed);
     word_simulator simulator(circuit);
     std::vector<std::vector<std::uint64_t>> history; // free words of each step since restart
+    std::vector<std::size_t> kept_steps(64, 0);      // per run: steps to keep, 0 for none
+    std::uint64_t kept_runs = 0;
+
+    // The runs kept since the last restart, each cut after its last first meeting.
+    auto keep_runs = [&]() {
+        for (int run = 0; run < 64; ++run) {
+            if (((kept_runs >> run) & 1U) == 0) {
+                continue;
+            }
+            std::vector<std::vector<bool>> free_values;
+            for (std::size_t t = 0; t < kept_steps[run]; ++t) {
+                std::vector<bool> values(signals);
+                for (std::size_t i = 0; i < signals; ++i) {
+                    values[i] = ((history[t][i] >> run) & 1U) != 0;
+                }
+                free_values.push_back(std::move(values));
+            }
+            runs.push_back(std::move(free_values));
+        }
+        kept_runs = 0;
+        std::fill(kept_steps.begin(), kept_steps.end(), 0);
+    };
 
     for (std::size_t done = 0; done < total_steps && missing > 0; ++done) {
         if (done % steps_per_restart == 0) {
             stop_if_requested();
+            keep_runs();
             simulator.restart();
             history.clear();
         }
-        std::vector<std::uint64_t>& words = history.emplace_back(signals);
+        std::vector<std::uint64_t> words(signals);
         for (std::size_t i = 0; i < signals; ++i) {
             const std::uint64_t a = random.next();
             const std::uint64_t b = random.next();
             words[i] = (a & even_runs) | (a & b & sparse_runs) | ((a | b) & dense_runs);
             simulator.set_free_signal(i, words[i]);
         }
+        history.push_back(std::move(words));
         simulator.evaluate();
         for (std::size_t q = 0; q < wanted.size(); ++q) {
-            if (found[q]) {
+            if (met[q]) {
                 continue;
             }
             const aig_literal output = circuit.outputs()[wanted[q].output].value;
@@ -139,19 +164,15 @@ random_witnesses(const sequential_circuit& circuit, const std::vector<output_val
             if (hits == 0) {
                 continue;
             }
-            const int run = __builtin_ctzll(hits);
-            std::vector<std::vector<bool>> free_values;
-            for (const std::vector<std::uint64_t>& past : history) {
-                std::vector<bool> values(signals);
-                for (std::size_t i = 0; i < signals; ++i) {
-                    values[i] = ((past[i] >> run) & 1U) != 0;
-                }
-                free_values.push_back(std::move(values));
-            }
-            found[q] = std::move(free_values);
+            const std::uint64_t preferred = hits & kept_runs;
+            const int run = __builtin_ctzll(preferred != 0 ? preferred : hits);
+            kept_runs |= std::uint64_t{1} << run;
+            kept_steps[run] = history.size();
+            met[q] = true;
             --missing;
         }
         simulator.step();
     }
-    return found;
+    keep_runs();
+    return runs;
 }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "proof/aig.h"
@@ -40,9 +39,10 @@ struct output_value {
     bool value;
 };
 
-// Random runs from the initial state: for each pair, the free values of the first run
-// found whose last step gives the output that value, or nothing. Stops early when every
-// pair has one.
-std::vector<std::optional<std::vector<std::vector<bool>>>>
+// Random runs from the initial state, 64 at a time, until every pair has been met or the
+// budget is spent. Returns the free values of the runs that met a pair first, each cut
+// after the last step at which it did; a pair met by a run already kept is credited to
+// that run, so that few runs cover many pairs.
+std::vector<std::vector<std::vector<bool>>>
 random_witnesses(const sequential_circuit& circuit, const std::vector<output_value>& wanted,
                  std::uint64_t seed);
