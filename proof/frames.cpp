@@ -1,6 +1,7 @@
-// Frame solvers and lemma lists of IC3. A relative-induction query adds the negated cube
-// under a fresh activation literal, retired by a unit clause before the next query; a
-// solver that retired many of them is rebuilt from the encoding and its lemmas.
+// The frames of IC3 in one solver. A relative-induction query adds the negated cube under
+// a fresh activation literal, retired by a unit clause before the next query; retired
+// activations and lemma clauses made redundant by pushes or stronger lemmas are counted,
+// and past a threshold the solver is rebuilt from the encoding and the live lemmas.
 #include "proof/frames.h"
 
 #include <algorithm>
@@ -11,105 +12,157 @@
 
 namespace {
 
-// Retired activation clauses a solver carries before it is rebuilt.
-constexpr int retirements_before_rebuild = 1000;
+// Clauses that no longer count that the solver carries before it is rebuilt.
+constexpr int dead_clauses_before_rebuild = 2000;
 
-bool subsumes(const cube& smaller, const cube& larger) {
-    return smaller.size() <= larger.size() &&
+std::uint64_t sketch_of(const cube& states) {
+    std::uint64_t sketch = 0;
+    for (aig_literal literal : states) {
+        sketch |= std::uint64_t{1} << (literal % 64);
+    }
+    return sketch;
+}
+
+// Whether every state of `larger` lies in `smaller` (every literal of smaller is in larger).
+bool subsumes(const cube& smaller, std::uint64_t smaller_sketch, const cube& larger,
+              std::uint64_t larger_sketch) {
+    return (smaller_sketch & ~larger_sketch) == 0 && smaller.size() <= larger.size() &&
            std::includes(larger.begin(), larger.end(), smaller.begin(), smaller.end());
 }
 
 } // namespace
 
-struct ic3_frames::frame_solver {
-    std::unique_ptr<sat_solver> solver;
-    std::size_t encoded = 0;
-    int next_variable = 0;
-    int retired = 0;
-    int pending_retirement = 0;
-};
+ic3_frames::kept_lemma ic3_frames::with_sketch(const cube& blocked) {
+    return {blocked, sketch_of(blocked)};
+}
+
+std::vector<cube> ic3_frames::lemmas_at(int level) const {
+    std::vector<cube> lemmas;
+    for (const kept_lemma& lemma : lemmas_[level]) {
+        lemmas.push_back(lemma.blocked);
+    }
+    return lemmas;
+}
+
+std::vector<cube> ic3_frames::proved() const {
+    std::vector<cube> lemmas;
+    for (const kept_lemma& lemma : proved_) {
+        lemmas.push_back(lemma.blocked);
+    }
+    return lemmas;
+}
 
 ic3_frames::ic3_frames(const sequential_circuit& circuit, const shared_encoding& encoding)
-    : circuit_(circuit), encoding_(encoding) {
-    add_frame();
-    add_frame();
+    : circuit_(circuit), encoding_(encoding), lemmas_(2) {
+    rebuild();
 }
 
 ic3_frames::~ic3_frames() = default;
 
+void ic3_frames::rebuild() {
+    solver_ = std::make_unique<sat_solver>();
+    encoded_ = 0;
+    next_variable_ = encoding_.first_free_variable();
+    dead_clauses_ = 0;
+    pending_retirement_ = 0;
+    encoding_.bring_up_to_date(*solver_, encoded_);
+    initial_literal_ = new_variable();
+    for (const circuit_register& r : circuit_.registers()) {
+        solver_->add_clause({-initial_literal_, solver_literal(invert_if(r.value, !r.initial))});
+    }
+    frame_literals_.assign(1, 0);
+    for (int level = 1; level <= top(); ++level) {
+        frame_literals_.push_back(new_variable());
+        if (level > 1) {
+            solver_->add_clause({-frame_literals_[level - 1], frame_literals_[level]});
+        }
+        for (const kept_lemma& lemma : lemmas_[level]) {
+            add_blocking_clause(lemma.blocked, level);
+        }
+    }
+    for (const kept_lemma& lemma : proved_) {
+        add_blocking_clause(lemma.blocked, proved_level);
+    }
+}
+
 void ic3_frames::add_frame() {
     lemmas_.emplace_back();
-    solvers_.push_back(std::make_unique<frame_solver>());
-    rebuild(top());
+    frame_literals_.push_back(new_variable());
+    solver_->add_clause({-frame_literals_[top() - 1], frame_literals_[top()]});
 }
 
-void ic3_frames::rebuild(int level) {
-    frame_solver& frame = *solvers_[level];
-    frame.solver = std::make_unique<sat_solver>();
-    frame.encoded = 0;
-    frame.next_variable = encoding_.first_free_variable();
-    frame.retired = 0;
-    frame.pending_retirement = 0;
-    encoding_.bring_up_to_date(*frame.solver, frame.encoded);
-    if (level == 0) {
-        for (const circuit_register& r : circuit_.registers()) {
-            frame.solver->add_clause({solver_literal(invert_if(r.value, !r.initial))});
-        }
-        return;
-    }
-    for (int j = level; j <= top(); ++j) {
-        for (const cube& blocked : lemmas_[j]) {
-            add_blocking_clause(frame, blocked);
-        }
-    }
-    for (const cube& blocked : proved_) {
-        add_blocking_clause(frame, blocked);
-    }
+int ic3_frames::frame_literal(int level) const {
+    return level == 0 ? initial_literal_ : frame_literals_[level];
 }
 
-ic3_frames::frame_solver& ic3_frames::ready(int level) {
-    frame_solver& frame = *solvers_[level];
-    if (frame.pending_retirement != 0) {
-        if (frame.retired >= retirements_before_rebuild) {
-            ++rebuilds_;
-            rebuild(level);
-        } else {
-            frame.solver->add_clause({-frame.pending_retirement});
-            frame.pending_retirement = 0;
-        }
+sat_solver& ic3_frames::ready() {
+    if (pending_retirement_ != 0) {
+        solver_->add_clause({-pending_retirement_});
+        pending_retirement_ = 0;
+        ++dead_clauses_;
     }
-    encoding_.bring_up_to_date(*frame.solver, frame.encoded);
-    return frame;
+    if (dead_clauses_ >= dead_clauses_before_rebuild) {
+        ++rebuilds_;
+        rebuild();
+    }
+    encoding_.bring_up_to_date(*solver_, encoded_);
+    return *solver_;
 }
 
-void ic3_frames::add_blocking_clause(frame_solver& frame, const cube& blocked) {
+void ic3_frames::add_blocking_clause(const cube& blocked, int level) {
     std::vector<int> clause;
-    clause.reserve(blocked.size());
+    clause.reserve(blocked.size() + 1);
+    if (level != proved_level) {
+        clause.push_back(-frame_literals_[level]);
+    }
     for (aig_literal literal : blocked) {
         clause.push_back(-solver_literal(literal));
     }
-    frame.solver->add_clause(clause);
+    solver_->add_clause(clause);
 }
 
 void ic3_frames::add_lemma(const cube& blocked, int level) {
+    const kept_lemma lemma = with_sketch(blocked);
     for (int j = 1; j <= level; ++j) {
-        std::vector<cube>& kept = lemmas_[j];
+        std::vector<kept_lemma>& kept = lemmas_[j];
+        const std::size_t before = kept.size();
         kept.erase(std::remove_if(kept.begin(), kept.end(),
-                                  [&blocked](const cube& old) { return subsumes(blocked, old); }),
+                                  [&lemma](const kept_lemma& old) {
+                                      return subsumes(lemma.blocked, lemma.sketch, old.blocked,
+                                                      old.sketch);
+                                  }),
                    kept.end());
-        add_blocking_clause(*solvers_[j], blocked);
+        dead_clauses_ += static_cast<int>(before - kept.size());
     }
-    lemmas_[level].push_back(blocked);
+    lemmas_[level].push_back(lemma);
+    add_blocking_clause(blocked, level);
+    log_.push_back({blocked, level});
+}
+
+void ic3_frames::push_lemma(const cube& blocked, int level) {
+    std::vector<kept_lemma>& kept = lemmas_[level];
+    auto found = std::find_if(kept.begin(), kept.end(), [&blocked](const kept_lemma& lemma) {
+        return lemma.blocked == blocked;
+    });
+    lemmas_[level + 1].push_back(*found);
+    kept.erase(found);
+    add_blocking_clause(blocked, level + 1);
+    log_.push_back({blocked, level + 1});
+    ++dead_clauses_;
 }
 
 bool ic3_frames::has_lemma(const cube& blocked, int level) const {
-    return std::find(lemmas_[level].begin(), lemmas_[level].end(), blocked) != lemmas_[level].end();
+    return std::any_of(lemmas_[level].begin(), lemmas_[level].end(),
+                       [&blocked](const kept_lemma& lemma) { return lemma.blocked == blocked; });
 }
 
 bool ic3_frames::blocks(const cube& states, int level) const {
-    auto any_subsumes = [&states](const std::vector<cube>& lemmas) {
+    const std::uint64_t sketch = sketch_of(states);
+    auto any_subsumes = [&states, sketch](const std::vector<kept_lemma>& lemmas) {
         return std::any_of(lemmas.begin(), lemmas.end(),
-                           [&states](const cube& lemma) { return subsumes(lemma, states); });
+                           [&states, sketch](const kept_lemma& lemma) {
+                               return subsumes(lemma.blocked, lemma.sketch, states, sketch);
+                           });
     };
     for (int j = std::max(level, 1); j <= top(); ++j) {
         if (any_subsumes(lemmas_[j])) {
@@ -121,41 +174,40 @@ bool ic3_frames::blocks(const cube& states, int level) const {
 
 void ic3_frames::prove_from(int level) {
     for (int j = level; j <= top(); ++j) {
-        for (const cube& blocked : lemmas_[j]) {
-            for (int above = j + 1; above <= top(); ++above) {
-                add_blocking_clause(*solvers_[above], blocked);
-            }
-            proved_.push_back(blocked);
+        for (const kept_lemma& lemma : lemmas_[j]) {
+            add_blocking_clause(lemma.blocked, proved_level);
+            proved_.push_back(lemma);
+            log_.push_back({lemma.blocked, proved_level});
+            ++dead_clauses_;
         }
         lemmas_[j].clear();
     }
 }
 
 bool ic3_frames::cannot_step_into(int level, const cube& target, bool exclude_cube, cube* core) {
-    frame_solver& frame = ready(level);
-    std::vector<int> assumptions;
-    assumptions.reserve(target.size() + 1);
+    sat_solver& solver = ready();
+    std::vector<int> assumptions{frame_literal(level)};
+    assumptions.reserve(target.size() + 2);
     if (exclude_cube && level > 0) {
-        const int activation = frame.next_variable++;
+        const int activation = new_variable();
         std::vector<int> clause{-activation};
         for (aig_literal literal : target) {
             clause.push_back(-solver_literal(literal));
         }
-        frame.solver->add_clause(clause);
+        solver.add_clause(clause);
         assumptions.push_back(activation);
-        frame.pending_retirement = activation;
-        ++frame.retired;
+        pending_retirement_ = activation;
     }
     for (aig_literal literal : target) {
         assumptions.push_back(solver_literal(next_of(literal)));
     }
-    if (frame.solver->solve(assumptions)) {
+    if (solver.solve(assumptions)) {
         return false;
     }
     if (core != nullptr) {
         core->clear();
         for (aig_literal literal : target) {
-            if (frame.solver->failed(solver_literal(next_of(literal)))) {
+            if (solver.failed(solver_literal(next_of(literal)))) {
                 core->push_back(literal);
             }
         }
@@ -164,11 +216,12 @@ bool ic3_frames::cannot_step_into(int level, const cube& target, bool exclude_cu
 }
 
 bool ic3_frames::cannot_reach(int level, aig_literal literal) {
-    return !ready(level).solver->solve({solver_literal(literal)});
+    sat_solver& solver = ready();
+    return !solver.solve({frame_literal(level), solver_literal(literal)});
 }
 
-sat_solver& ic3_frames::solver_of(int level) {
-    return *solvers_[level]->solver;
+sat_solver& ic3_frames::solver() {
+    return *solver_;
 }
 
 aig_literal ic3_frames::next_of(aig_literal value) const {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <queue>
 #include <tuple>
 
@@ -30,6 +31,15 @@ struct obligation {
 // Lowest frame first, then the shortest chain.
 using queue_entry = std::tuple<int, int, int>; // level, depth, obligation index
 
+// A lemma that could not be pushed from its level: a state of that frame that steps into
+// its cube, and how many lemmas had been added then. Until a later lemma excludes the
+// state, pushing fails again and needs no solver call.
+struct failed_push {
+    int level;
+    std::vector<signed char> state; // per register: 1, 0, or -1 when not encoded
+    std::size_t log_position;
+};
+
 } // namespace
 
 struct ic3_engine::state {
@@ -44,6 +54,42 @@ struct ic3_engine::state {
     std::vector<double> activity; // per register: how often it appeared in lemmas
     std::vector<obligation> obligations;
     std::priority_queue<queue_entry, std::vector<queue_entry>, std::greater<>> queue;
+    std::map<cube, failed_push> failed_pushes;
+
+    std::vector<signed char> state_of(sat_solver& solver) const {
+        std::vector<signed char> state;
+        state.reserve(circuit.registers().size());
+        for (const circuit_register& r : circuit.registers()) {
+            state.push_back(encoding.encoded(node_of(r.value))
+                                ? static_cast<signed char>(solver.value(solver_literal(r.value)))
+                                : -1);
+        }
+        return state;
+    }
+
+    bool may_contain(const cube& states, const std::vector<signed char>& state) const {
+        return std::all_of(states.begin(), states.end(), [&](aig_literal literal) {
+            const signed char value = state[circuit.register_of(node_of(literal))];
+            return value < 0 || value == static_cast<signed char>(!is_inverted(literal));
+        });
+    }
+
+    // Whether pushing the lemma from `level` is known to fail still.
+    bool push_still_fails(const cube& lemma, int level) {
+        auto failed = failed_pushes.find(lemma);
+        if (failed == failed_pushes.end() || failed->second.level != level) {
+            return false;
+        }
+        const std::vector<ic3_frames::lemma_entry>& log = frames.lemma_log();
+        for (std::size_t k = failed->second.log_position; k < log.size(); ++k) {
+            if (log[k].level >= level && may_contain(log[k].blocked, failed->second.state)) {
+                return false;
+            }
+        }
+        // Checked up to here: the next check starts from the end of the log.
+        failed->second.log_position = log.size();
+        return true;
+    }
 
     std::vector<bool> free_values_of(sat_solver& solver) const {
         std::vector<bool> values;
@@ -158,7 +204,7 @@ struct ic3_engine::state {
                 }
                 continue;
             }
-            sat_solver& solver = frames.solver_of(level - 1);
+            sat_solver& solver = frames.solver();
             std::vector<aig_literal> targets;
             targets.reserve(current.states.size());
             for (aig_literal literal : current.states) {
@@ -183,7 +229,7 @@ struct ic3_engine::state {
     int block_bad_states(aig_literal bad, int top) {
         while (!frames.cannot_reach(top, bad)) {
             stop_if_requested();
-            sat_solver& solver = frames.solver_of(top);
+            sat_solver& solver = frames.solver();
             std::vector<bool> free_values = free_values_of(solver);
             cube states = lifted({bad}, solver);
             obligations.clear();
@@ -208,16 +254,24 @@ struct ic3_engine::state {
             const std::vector<cube> lemmas = frames.lemmas_at(level);
             for (const cube& lemma : lemmas) {
                 stop_if_requested();
-                if (!frames.has_lemma(lemma, level)) {
+                if (!frames.has_lemma(lemma, level) || push_still_fails(lemma, level)) {
                     continue;
                 }
                 cube core;
                 if (frames.cannot_step_into(level, lemma, false, &core)) {
+                    failed_pushes.erase(lemma);
                     exclude_initial_state(core, lemma);
-                    frames.add_lemma(core, level + 1);
+                    if (core == lemma) {
+                        frames.push_lemma(lemma, level);
+                    } else {
+                        frames.add_lemma(core, level + 1);
+                    }
+                } else {
+                    failed_pushes[lemma] = {level, state_of(frames.solver()),
+                                            frames.lemma_log().size()};
                 }
             }
-            if (frames.lemmas_at(level).empty()) {
+            if (!frames.has_lemmas_at(level)) {
                 return level;
             }
         }
@@ -227,7 +281,7 @@ struct ic3_engine::state {
     // A frame between 1 and top - 1 without lemmas of its own: it equals the next one.
     int empty_frame(int top) const {
         for (int level = 1; level < top; ++level) {
-            if (frames.lemmas_at(level).empty()) {
+            if (!frames.has_lemmas_at(level)) {
                 return level;
             }
         }
@@ -259,7 +313,7 @@ ic3_outcome ic3_engine::decide(aig_literal bad) {
     if (!s.frames.cannot_reach(0, bad)) {
         ic3_outcome outcome;
         outcome.reachable = true;
-        outcome.free_values.push_back(s.free_values_of(s.frames.solver_of(0)));
+        outcome.free_values.push_back(s.free_values_of(s.frames.solver()));
         outcome.frames = s.frames.top();
         return outcome;
     }

@@ -23,6 +23,8 @@ struct sat_solver::state {
 
 sat_solver::sat_solver() : state_(std::make_unique<state>()) {
     state_->solver.set("quiet", 1);
+    // Timing every call costs a system call each: most calls here are very short.
+    state_->solver.set("profile", 0);
     state_->solver.connect_terminator(&state_->terminator);
 }
 
