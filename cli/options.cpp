@@ -120,11 +120,12 @@ std::string fit_checks_to_method(cli_options& options, const std::vector<std::st
         return options.vcd_dir.empty() ? "" : "--vcd writes the traces of --method ic3 or bmc";
     }
     const std::string method = options.method == check_method::ic3 ? "ic3" : "bmc";
-    for (const std::string& name : named) {
-        if (name == "exh-exists-true" || name == "exh-exists-false") {
-            return "check '" + name + "' follows every path one state at a time and cannot " +
-                   "run with --method " + method + " (use --method explore)";
-        }
+    const auto exhaustive = std::find_if(named.begin(), named.end(), [](const std::string& name) {
+        return name == "exh-exists-true" || name == "exh-exists-false";
+    });
+    if (exhaustive != named.end()) {
+        return "check '" + *exhaustive + "' follows every path one state at a time and cannot " +
+               "run with --method " + method + " (use --method explore)";
     }
     std::vector<check_kind>& checks = options.checks;
     checks.erase(std::remove_if(checks.begin(), checks.end(),

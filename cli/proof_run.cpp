@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
+#include <sstream>
 
 #include "blif/load.h"
 #include "cli/json.h"
@@ -38,13 +40,17 @@ check_verdict verdict(const proof_outcome& outcome) {
     return verdict_of(table_entry(outcome.check), *outcome.answer);
 }
 
-// Writes the waveform of the answer's trace; false after a message on err.
+// Writes the waveform of the answer's trace, making its folder on the first one; false
+// after a message on err.
 bool write_waveform(const cli_options& options, const proof_session& session,
                     const proof_outcome& outcome, std::ostream& err) {
     const std::string path =
         std::filesystem::path(report_file(options.vcd_dir, outcome.output, outcome.check))
             .replace_extension(".vcd")
             .string();
+    // A folder that cannot be made shows as a file that cannot be written.
+    std::error_code ignored;
+    std::filesystem::create_directories(options.vcd_dir, ignored);
     std::ofstream file(path, std::ios::binary);
     write_vcd(file, session.circuit(), outcome.answer->witness,
               std::filesystem::path(options.model).stem().string());
@@ -59,12 +65,6 @@ bool write_waveform(const cli_options& options, const proof_session& session,
 
 std::string proof_result_line(const proof_outcome& outcome, std::size_t output_width) {
     const proof_answer& answer = *outcome.answer;
-    const std::size_t check_width = check_name(check_kind::backward_always_false).size();
-    const std::size_t verdict_width = std::string("NOT VERIFIED").size();
-    std::string line = outcome.output;
-    line.append(output_width > line.size() ? output_width - line.size() : 0, ' ');
-    std::string check = check_name(outcome.check);
-    check.append(check_width - check.size(), ' ');
     std::string verdict_text;
     switch (verdict(outcome)) {
     case check_verdict::verified:
@@ -77,16 +77,19 @@ std::string proof_result_line(const proof_outcome& outcome, std::size_t output_w
         verdict_text = "NO COUNTEREXAMPLE UP TO " + std::to_string(answer.bound);
         break;
     }
-    verdict_text.append(
-        verdict_width > verdict_text.size() ? verdict_width - verdict_text.size() : 0, ' ');
-    line += "  " + check + "  " + verdict_text + "  " + method_name(answer);
+    // Columns as in the lines of the exploring checks.
+    std::ostringstream line;
+    line << std::left << std::setw(static_cast<int>(output_width)) << outcome.output << "  "
+         << std::setw(static_cast<int>(check_name(check_kind::backward_always_false).size()))
+         << check_name(outcome.check) << "  " << std::setw(12) << verdict_text << "  "
+         << method_name(answer);
     if (answer.verdict == reach_verdict::reachable) {
-        line += "  trace " + std::to_string(answer.witness.steps.size()) + " steps";
+        line << "  trace " << answer.witness.steps.size() << " steps";
     } else if (answer.verdict == reach_verdict::unreachable) {
-        line += "  invariant " + std::to_string(answer.invariant.size()) + " clauses  frames " +
-                std::to_string(answer.frames);
+        line << "  invariant " << answer.invariant.size() << " clauses  frames " << answer.frames;
     }
-    return line + "  " + seconds_text(outcome.seconds) + " s";
+    line << "  " << seconds_text(outcome.seconds) << " s";
+    return line.str();
 }
 
 std::string proof_json_line(const proof_outcome& outcome) {
@@ -116,15 +119,6 @@ std::string proof_json_line(const proof_outcome& outcome) {
 
 int run_proof_checks(const cli_options& options, const blif_load_result& model,
                      const std::vector<int>& outputs, std::ostream& out, std::ostream& err) {
-    if (!options.vcd_dir.empty()) {
-        std::error_code error;
-        std::filesystem::create_directories(options.vcd_dir, error);
-        if (error) {
-            err << "trelvane-check: cannot create the waveform folder '" << options.vcd_dir
-                << "': " << error.message() << "\n";
-            return 2;
-        }
-    }
     std::size_t output_width = 0;
     for (int index : outputs) {
         output_width = std::max(output_width, model.output_names[index].size());

@@ -30,7 +30,8 @@ std::string proof_result_line(const proof_outcome& outcome, std::size_t output_w
 std::string proof_json_line(const proof_outcome& outcome);
 
 // Runs options.checks on the outputs of the loaded model; returns the exit status: 70
-// after an internal error of the engine (its message on err), else 1 when some bmc check
-// found no counterexample up to the depth, else 3 when some check is not verified, else 0.
+// after an internal error of the engine (its message on err), 2 when a waveform cannot be
+// written, else 1 when some bmc check found no counterexample up to the depth, else 3 when
+// some check is not verified, else 0.
 int run_proof_checks(const cli_options& options, const blif_load_result& model,
                      const std::vector<int>& outputs, std::ostream& out, std::ostream& err);

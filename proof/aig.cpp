@@ -56,11 +56,9 @@ aig_literal and_inverter_graph::make_choice(aig_literal condition, aig_literal w
 
 std::vector<std::uint32_t> and_inverter_graph::cone(const std::vector<aig_literal>& roots) const {
     std::vector<bool> seen(node_count(), false);
-    std::vector<std::uint32_t> pending;
+    std::vector<std::uint32_t> pending(roots.size());
     std::vector<std::uint32_t> nodes;
-    for (aig_literal root : roots) {
-        pending.push_back(node_of(root));
-    }
+    std::transform(roots.begin(), roots.end(), pending.begin(), node_of);
     while (!pending.empty()) {
         const std::uint32_t node = pending.back();
         pending.pop_back();

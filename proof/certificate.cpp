@@ -50,9 +50,8 @@ public:
             const int defined = of(equation->bdd_exp);
             solver_.add_clause({-variable(v), defined});
             solver_.add_clause({variable(v), -defined});
-            for (long read : manager_.set_of_index_depend_on(equation->bdd_exp)) {
-                pending.push_back(read);
-            }
+            const std::set<long> reads = manager_.set_of_index_depend_on(equation->bdd_exp);
+            pending.insert(pending.end(), reads.begin(), reads.end());
         }
     }
 
@@ -94,7 +93,7 @@ private:
     std::unordered_map<bdd_node*, int> nodes_;
 };
 
-std::string clause_text(b_automaton& automaton, const invariant_clause& clause) {
+std::string clause_text(const b_automaton& automaton, const invariant_clause& clause) {
     std::string text;
     for (const register_literal& literal : clause) {
         text += (text.empty() ? "" : " + ") + std::string(literal.value ? "" : "!") +

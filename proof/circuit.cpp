@@ -98,10 +98,8 @@ sequential_circuit::sequential_circuit(b_automaton& automaton) {
 std::vector<int>
 sequential_circuit::registers_in_cone(const std::vector<aig_literal>& roots) const {
     std::vector<bool> seen(graph_.node_count(), false);
-    std::vector<std::uint32_t> pending;
-    for (aig_literal root : roots) {
-        pending.push_back(node_of(root));
-    }
+    std::vector<std::uint32_t> pending(roots.size());
+    std::transform(roots.begin(), roots.end(), pending.begin(), node_of);
     std::vector<int> found;
     while (!pending.empty()) {
         const std::uint32_t node = pending.back();

@@ -5,6 +5,8 @@
 #include "proof/frames.h"
 
 #include <algorithm>
+#include <iterator>
+#include <numeric>
 
 #include "proof/circuit.h"
 #include "proof/cnf.h"
@@ -16,11 +18,29 @@ namespace {
 constexpr int dead_clauses_before_rebuild = 2000;
 
 std::uint64_t sketch_of(const cube& states) {
-    std::uint64_t sketch = 0;
-    for (aig_literal literal : states) {
-        sketch |= std::uint64_t{1} << (literal % 64);
+    return std::accumulate(states.begin(), states.end(), std::uint64_t{0},
+                           [](std::uint64_t sketch, aig_literal literal) {
+                               return sketch | std::uint64_t{1} << (literal % 64);
+                           });
+}
+
+// The clause that excludes the cube, with the guard literal first when there is one.
+std::vector<int> negation_of(const cube& states, int guard) {
+    std::vector<int> clause;
+    clause.reserve(states.size() + 1);
+    if (guard != 0) {
+        clause.push_back(guard);
     }
-    return sketch;
+    std::transform(states.begin(), states.end(), std::back_inserter(clause),
+                   [](aig_literal literal) { return -solver_literal(literal); });
+    return clause;
+}
+
+std::vector<cube> cubes_of(const std::vector<ic3_frames::kept_lemma>& lemmas) {
+    std::vector<cube> cubes(lemmas.size());
+    std::transform(lemmas.begin(), lemmas.end(), cubes.begin(),
+                   [](const ic3_frames::kept_lemma& lemma) { return lemma.blocked; });
+    return cubes;
 }
 
 // Whether every state of `larger` lies in `smaller` (every literal of smaller is in larger).
@@ -37,19 +57,11 @@ ic3_frames::kept_lemma ic3_frames::with_sketch(const cube& blocked) {
 }
 
 std::vector<cube> ic3_frames::lemmas_at(int level) const {
-    std::vector<cube> lemmas;
-    for (const kept_lemma& lemma : lemmas_[level]) {
-        lemmas.push_back(lemma.blocked);
-    }
-    return lemmas;
+    return cubes_of(lemmas_[level]);
 }
 
 std::vector<cube> ic3_frames::proved() const {
-    std::vector<cube> lemmas;
-    for (const kept_lemma& lemma : proved_) {
-        lemmas.push_back(lemma.blocked);
-    }
-    return lemmas;
+    return cubes_of(proved_);
 }
 
 ic3_frames::ic3_frames(const sequential_circuit& circuit, const shared_encoding& encoding)
@@ -110,15 +122,7 @@ sat_solver& ic3_frames::ready() {
 }
 
 void ic3_frames::add_blocking_clause(const cube& blocked, int level) {
-    std::vector<int> clause;
-    clause.reserve(blocked.size() + 1);
-    if (level != proved_level) {
-        clause.push_back(-frame_literals_[level]);
-    }
-    for (aig_literal literal : blocked) {
-        clause.push_back(-solver_literal(literal));
-    }
-    solver_->add_clause(clause);
+    solver_->add_clause(negation_of(blocked, level == proved_level ? 0 : -frame_literals_[level]));
 }
 
 void ic3_frames::add_lemma(const cube& blocked, int level) {
@@ -185,39 +189,32 @@ void ic3_frames::prove_from(int level) {
 }
 
 bool ic3_frames::cannot_step_into(int level, const cube& target, bool exclude_cube, cube* core) {
-    sat_solver& solver = ready();
+    sat_solver& current = ready();
     std::vector<int> assumptions{frame_literal(level)};
     assumptions.reserve(target.size() + 2);
     if (exclude_cube && level > 0) {
         const int activation = new_variable();
-        std::vector<int> clause{-activation};
-        for (aig_literal literal : target) {
-            clause.push_back(-solver_literal(literal));
-        }
-        solver.add_clause(clause);
+        current.add_clause(negation_of(target, -activation));
         assumptions.push_back(activation);
         pending_retirement_ = activation;
     }
-    for (aig_literal literal : target) {
-        assumptions.push_back(solver_literal(next_of(literal)));
-    }
-    if (solver.solve(assumptions)) {
+    std::transform(target.begin(), target.end(), std::back_inserter(assumptions),
+                   [this](aig_literal literal) { return solver_literal(next_of(literal)); });
+    if (current.solve(assumptions)) {
         return false;
     }
     if (core != nullptr) {
         core->clear();
-        for (aig_literal literal : target) {
-            if (solver.failed(solver_literal(next_of(literal)))) {
-                core->push_back(literal);
-            }
-        }
+        std::copy_if(target.begin(), target.end(), std::back_inserter(*core),
+                     [this, &current](aig_literal literal) {
+                         return current.failed(solver_literal(next_of(literal)));
+                     });
     }
     return true;
 }
 
 bool ic3_frames::cannot_reach(int level, aig_literal literal) {
-    sat_solver& solver = ready();
-    return !solver.solve({frame_literal(level), solver_literal(literal)});
+    return !ready().solve({frame_literal(level), solver_literal(literal)});
 }
 
 sat_solver& ic3_frames::solver() {

@@ -65,6 +65,13 @@ public:
     // Number of times the solver was rebuilt to shed clauses that no longer count.
     int rebuilds() const { return rebuilds_; }
 
+    // A lemma with a 64-bit sketch of its literals: a cube can only contain another whose
+    // sketch bits are among its own, which rules out most pairs at once.
+    struct kept_lemma {
+        cube blocked;
+        std::uint64_t sketch;
+    };
+
     // Every lemma added, in order, with its level (proved ones at `proved_level`). A state
     // that no lemma added since some moment excludes, at a level at or above a frame's,
     // still lies in that frame: what was satisfiable there still is.
@@ -76,6 +83,8 @@ public:
     const std::vector<lemma_entry>& lemma_log() const { return log_; }
 
 private:
+    static kept_lemma with_sketch(const cube& blocked);
+
     // Makes the solver current with the encoding, after a rebuild when it carries too many
     // clauses that no longer count.
     sat_solver& ready();
@@ -95,13 +104,6 @@ private:
     int pending_retirement_ = 0;
     int initial_literal_ = 0;
     std::vector<int> frame_literals_; // by level; entry 0 unused
-    // A lemma with a 64-bit sketch of its literals: a cube can only contain another whose
-    // sketch bits are among its own, which rules out most pairs at once.
-    struct kept_lemma {
-        cube blocked;
-        std::uint64_t sketch;
-    };
-    static kept_lemma with_sketch(const cube& blocked);
 
     std::vector<std::vector<kept_lemma>> lemmas_; // lemmas_[i]: kept at level i; [0] unused
     std::vector<kept_lemma> proved_;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <queue>
 #include <tuple>
@@ -31,18 +32,18 @@ struct obligation {
 // Lowest frame first, then the shortest chain.
 using queue_entry = std::tuple<int, int, int>; // level, depth, obligation index
 
-// A lemma that could not be pushed from its level: a state of that frame that steps into
-// its cube, and how many lemmas had been added then. Until a later lemma excludes the
-// state, pushing fails again and needs no solver call.
-struct failed_push {
-    int level;
-    std::vector<signed char> state; // per register: 1, 0, or -1 when not encoded
-    std::size_t log_position;
-};
-
 } // namespace
 
 struct ic3_engine::state {
+    // A lemma that could not be pushed from its level: a state of that frame that steps
+    // into its cube, and how much of the lemma log was checked against it. Until a later
+    // lemma excludes the state, pushing fails again and needs no solver call.
+    struct failed_push {
+        int level = 0;
+        std::vector<signed char> witness; // per register: 1, 0, or -1 when not encoded
+        std::size_t log_position = 0;
+    };
+
     explicit state(const sequential_circuit& circuit)
         : circuit(circuit), encoding(circuit.graph()), frames(circuit, encoding), lifter(circuit),
           activity(circuit.registers().size(), 0.0) {}
@@ -57,47 +58,51 @@ struct ic3_engine::state {
     std::map<cube, failed_push> failed_pushes;
 
     std::vector<signed char> state_of(sat_solver& solver) const {
-        std::vector<signed char> state;
-        state.reserve(circuit.registers().size());
-        for (const circuit_register& r : circuit.registers()) {
-            state.push_back(encoding.encoded(node_of(r.value))
-                                ? static_cast<signed char>(solver.value(solver_literal(r.value)))
-                                : -1);
-        }
-        return state;
+        const std::vector<circuit_register>& registers = circuit.registers();
+        std::vector<signed char> values(registers.size());
+        std::transform(registers.begin(), registers.end(), values.begin(),
+                       [this, &solver](const circuit_register& r) {
+                           return encoding.encoded(node_of(r.value))
+                                      ? static_cast<signed char>(
+                                            solver.value(solver_literal(r.value)))
+                                      : static_cast<signed char>(-1);
+                       });
+        return values;
     }
 
-    bool may_contain(const cube& states, const std::vector<signed char>& state) const {
+    bool may_contain(const cube& states, const std::vector<signed char>& witness) const {
         return std::all_of(states.begin(), states.end(), [&](aig_literal literal) {
-            const signed char value = state[circuit.register_of(node_of(literal))];
+            const signed char value = witness[circuit.register_of(node_of(literal))];
             return value < 0 || value == static_cast<signed char>(!is_inverted(literal));
         });
     }
 
     // Whether pushing the lemma from `level` is known to fail still.
     bool push_still_fails(const cube& lemma, int level) {
-        auto failed = failed_pushes.find(lemma);
-        if (failed == failed_pushes.end() || failed->second.level != level) {
+        auto found = failed_pushes.find(lemma);
+        if (found == failed_pushes.end() || found->second.level != level) {
             return false;
         }
+        failed_push& failed = found->second;
         const std::vector<ic3_frames::lemma_entry>& log = frames.lemma_log();
-        for (std::size_t k = failed->second.log_position; k < log.size(); ++k) {
-            if (log[k].level >= level && may_contain(log[k].blocked, failed->second.state)) {
+        for (std::size_t k = failed.log_position; k < log.size(); ++k) {
+            if (log[k].level >= level && may_contain(log[k].blocked, failed.witness)) {
                 return false;
             }
         }
         // Checked up to here: the next check starts from the end of the log.
-        failed->second.log_position = log.size();
+        failed.log_position = log.size();
         return true;
     }
 
     std::vector<bool> free_values_of(sat_solver& solver) const {
-        std::vector<bool> values;
-        values.reserve(circuit.free_signals().size());
-        for (const circuit_free_signal& signal : circuit.free_signals()) {
-            values.push_back(encoding.encoded(node_of(signal.value)) &&
-                             solver.value(solver_literal(signal.value)));
-        }
+        const std::vector<circuit_free_signal>& signals = circuit.free_signals();
+        std::vector<bool> values(signals.size());
+        std::transform(signals.begin(), signals.end(), values.begin(),
+                       [this, &solver](const circuit_free_signal& signal) {
+                           return encoding.encoded(node_of(signal.value)) &&
+                                  solver.value(solver_literal(signal.value));
+                       });
         return values;
     }
 
@@ -133,11 +138,11 @@ struct ic3_engine::state {
         if (!frames.contains_initial_state(states)) {
             return;
         }
-        for (aig_literal literal : from) {
-            if (!frames.holds_initially(literal)) {
-                states.insert(std::lower_bound(states.begin(), states.end(), literal), literal);
-                return;
-            }
+        const auto differing = std::find_if(from.begin(), from.end(), [this](aig_literal literal) {
+            return !frames.holds_initially(literal);
+        });
+        if (differing != from.end()) {
+            states.insert(std::lower_bound(states.begin(), states.end(), *differing), *differing);
         }
     }
 
@@ -205,11 +210,9 @@ struct ic3_engine::state {
                 continue;
             }
             sat_solver& solver = frames.solver();
-            std::vector<aig_literal> targets;
-            targets.reserve(current.states.size());
-            for (aig_literal literal : current.states) {
-                targets.push_back(frames.next_of(literal));
-            }
+            std::vector<aig_literal> targets(current.states.size());
+            std::transform(current.states.begin(), current.states.end(), targets.begin(),
+                           [this](aig_literal literal) { return frames.next_of(literal); });
             cube predecessor = lifted(targets, solver);
             std::vector<bool> free_values = free_values_of(solver);
             const int depth = current.depth + 1;
@@ -297,6 +300,19 @@ struct ic3_engine::state {
     }
 };
 
+std::vector<invariant_clause> clauses_of(const sequential_circuit& circuit,
+                                         const std::vector<cube>& invariant) {
+    std::vector<invariant_clause> clauses(invariant.size());
+    std::transform(invariant.begin(), invariant.end(), clauses.begin(), [&circuit](const cube& c) {
+        invariant_clause clause(c.size());
+        std::transform(c.begin(), c.end(), clause.begin(), [&circuit](aig_literal literal) {
+            return register_literal{circuit.register_of(node_of(literal)), is_inverted(literal)};
+        });
+        return clause;
+    });
+    return clauses;
+}
+
 ic3_engine::ic3_engine(const sequential_circuit& circuit)
     : state_(std::make_unique<state>(circuit)) {}
 
@@ -304,10 +320,10 @@ ic3_engine::~ic3_engine() = default;
 
 ic3_outcome ic3_engine::decide(aig_literal bad) {
     state& s = *state_;
+    const std::vector<int> cone = s.circuit.registers_in_cone({bad});
     std::vector<aig_literal> roots{bad};
-    for (int k : s.circuit.registers_in_cone({bad})) {
-        roots.push_back(s.circuit.registers()[k].next);
-    }
+    std::transform(cone.begin(), cone.end(), std::back_inserter(roots),
+                   [&s](int k) { return s.circuit.registers()[k].next; });
     s.encoding.require(roots);
 
     if (!s.frames.cannot_reach(0, bad)) {

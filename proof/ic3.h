@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "proof/certificate.h"
 #include "proof/frames.h"
 
 class sequential_circuit;
@@ -23,6 +24,10 @@ struct ic3_outcome {
     std::vector<cube> invariant;
     int frames = 0;
 };
+
+// The invariant as clauses over register numbers: each clause excludes one cube.
+std::vector<invariant_clause> clauses_of(const sequential_circuit& circuit,
+                                         const std::vector<cube>& invariant);
 
 class ic3_engine {
 public:

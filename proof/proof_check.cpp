@@ -3,6 +3,9 @@
 
 #include "proof/session.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // always-X asks whether the other value is reachable; exists-X whether X is.
@@ -17,12 +20,10 @@ const proof_check checks[] = {
 } // namespace
 
 const proof_check* proof_check_named(const std::string& name) {
-    for (const proof_check& check : checks) {
-        if (name == check.name) {
-            return &check;
-        }
-    }
-    return nullptr;
+    const auto found =
+        std::find_if(std::begin(checks), std::end(checks),
+                     [&name](const proof_check& check) { return name == check.name; });
+    return found == std::end(checks) ? nullptr : &*found;
 }
 
 check_verdict verdict_of(const proof_check& check, const proof_answer& answer) {

@@ -20,6 +20,17 @@ const char* const simulation_origin = "random simulation";
 const char* const ic3_origin = "ic3";
 const char* const bmc_origin = "bounded model checking";
 
+proof_answer answer_of(int output, bool value, proof_method method, reach_verdict verdict,
+                       const std::string& found_by) {
+    proof_answer result;
+    result.output = output;
+    result.value = value;
+    result.method = method;
+    result.verdict = verdict;
+    result.found_by = found_by;
+    return result;
+}
+
 } // namespace
 
 struct proof_session::engines {
@@ -66,10 +77,9 @@ void proof_session::simulate_once() {
     }
     simulated_ = true;
     std::vector<output_value> wanted;
-    for (std::size_t j = 0; j < circuit_->outputs().size(); ++j) {
-        for (bool value : {false, true}) {
-            wanted.push_back({static_cast<int>(j), value});
-        }
+    for (int j = 0; j < static_cast<int>(circuit_->outputs().size()); ++j) {
+        wanted.push_back({j, false});
+        wanted.push_back({j, true});
     }
     for (const auto& run : random_witnesses(*circuit_, wanted, random_seed)) {
         learn_run(run, simulation_origin);
@@ -82,17 +92,12 @@ proof_answer proof_session::reachable_answer(int output, bool value, proof_metho
         replayer_->replay(known.run->run);
         known.run->replayed = true;
     }
-    proof_answer answer;
-    answer.output = output;
-    answer.value = value;
-    answer.method = method;
-    answer.verdict = reach_verdict::reachable;
-    answer.found_by = found_by;
-    answer.witness.free_variables = known.run->run.free_variables;
-    answer.witness.steps.assign(known.run->run.steps.begin(),
+    proof_answer result = answer_of(output, value, method, reach_verdict::reachable, found_by);
+    result.witness.free_variables = known.run->run.free_variables;
+    result.witness.steps.assign(known.run->run.steps.begin(),
                                 known.run->run.steps.begin() + static_cast<long>(known.steps));
-    replayer_->check_last_step(answer.witness, output, value);
-    return answer;
+    replayer_->check_last_step(result.witness, output, value);
+    return result;
 }
 
 proof_answer proof_session::by_ic3(int output, bool value) {
@@ -110,27 +115,17 @@ proof_answer proof_session::by_ic3(int output, bool value) {
         if (known == known_runs_.end()) {
             throw proof_internal_error("the run found by ic3 does not give the value sought");
         }
-        proof_answer answer =
+        proof_answer result =
             reachable_answer(output, value, proof_method::ic3, known->second, ic3_origin);
-        answer.frames = outcome.frames;
-        return answer;
+        result.frames = outcome.frames;
+        return result;
     }
-    proof_answer answer;
-    answer.output = output;
-    answer.value = value;
-    answer.method = proof_method::ic3;
-    answer.verdict = reach_verdict::unreachable;
-    answer.found_by = ic3_origin;
-    answer.frames = outcome.frames;
-    for (const cube& blocked : outcome.invariant) {
-        invariant_clause clause;
-        for (aig_literal literal : blocked) {
-            clause.push_back({circuit_->register_of(node_of(literal)), is_inverted(literal)});
-        }
-        answer.invariant.push_back(std::move(clause));
-    }
-    check_invariant(automaton_, answer.invariant, output, value);
-    return answer;
+    proof_answer result =
+        answer_of(output, value, proof_method::ic3, reach_verdict::unreachable, ic3_origin);
+    result.frames = outcome.frames;
+    result.invariant = clauses_of(*circuit_, outcome.invariant);
+    check_invariant(automaton_, result.invariant, output, value);
+    return result;
 }
 
 proof_answer proof_session::by_bmc(int output, bool value) {
@@ -158,14 +153,10 @@ proof_answer proof_session::by_bmc(int output, bool value) {
                                 known->second.found_by +
                                     "; bounded model checking found none shorter");
     }
-    proof_answer answer;
-    answer.output = output;
-    answer.value = value;
-    answer.method = proof_method::bmc;
-    answer.verdict = reach_verdict::bounded;
-    answer.found_by = bmc_origin;
-    answer.bound = bmc_depth_;
-    return answer;
+    proof_answer result =
+        answer_of(output, value, proof_method::bmc, reach_verdict::bounded, bmc_origin);
+    result.bound = bmc_depth_;
+    return result;
 }
 
 const proof_answer& proof_session::answer(int output, bool value, proof_method method) {
@@ -177,7 +168,7 @@ const proof_answer& proof_session::answer(int output, bool value, proof_method m
         throw std::out_of_range("no output " + std::to_string(output) + " in the model");
     }
     simulate_once();
-    proof_answer answer =
+    proof_answer result =
         method == proof_method::ic3 ? by_ic3(output, value) : by_bmc(output, value);
-    return answers_.emplace(key, std::move(answer)).first->second;
+    return answers_.emplace(key, std::move(result)).first->second;
 }

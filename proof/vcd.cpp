@@ -2,6 +2,7 @@
 // a last time stamp closes the last step.
 #include "proof/vcd.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -52,11 +53,9 @@ std::vector<vcd_signal> signals_of(const sequential_circuit& circuit) {
 void write_vcd(std::ostream& out, const sequential_circuit& circuit, const trace& run,
                const std::string& scope) {
     std::string module = scope.empty() ? std::string("model") : scope;
-    for (char& c : module) {
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-            c = '_';
-        }
-    }
+    std::replace_if(
+        module.begin(), module.end(),
+        [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }, '_');
     const std::vector<vcd_signal> signals = signals_of(circuit);
     out << "$version trelvane-check $end\n"
         << "$timescale 1ns $end\n"

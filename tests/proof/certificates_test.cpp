@@ -12,17 +12,6 @@
 
 namespace {
 
-// A 2-bit counter that counts when i0 is 1; "three" is 1 at count 3, first at step 4.
-table_behaviour enabled_counter() {
-    table_behaviour counter;
-    counter.registers = 2;
-    counter.inputs = 1;
-    counter.outputs = {"three"};
-    counter.next = [](unsigned s, unsigned in) { return in != 0 ? (s + 1) & 3U : s; };
-    counter.output = [](int, unsigned s, unsigned) { return s == 3; };
-    return counter;
-}
-
 std::string replay_error(b_automaton& automaton, const trace& run) {
     try {
         replay_trace(automaton, run, 0, true);

@@ -48,19 +48,6 @@ int shortest_steps(const netlist& circuit, int j, bool value) {
     return 0;
 }
 
-std::vector<invariant_clause> clauses_of(const sequential_circuit& circuit,
-                                         const std::vector<cube>& cubes) {
-    std::vector<invariant_clause> clauses;
-    for (const cube& blocked : cubes) {
-        invariant_clause clause;
-        for (aig_literal literal : blocked) {
-            clause.push_back({circuit.register_of(node_of(literal)), is_inverted(literal)});
-        }
-        clauses.push_back(clause);
-    }
-    return clauses;
-}
-
 constexpr std::uint32_t seeds = 300;
 
 TEST(RandomModels, SessionAnswersAgreeWithExplicitSimulation) {

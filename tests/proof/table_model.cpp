@@ -81,3 +81,13 @@ table_behaviour decade_counter() {
     counter.output = [](int, unsigned s, unsigned) { return s == 12; };
     return counter;
 }
+
+table_behaviour enabled_counter() {
+    table_behaviour counter;
+    counter.registers = 2;
+    counter.inputs = 1;
+    counter.outputs = {"three"};
+    counter.next = [](unsigned s, unsigned in) { return in != 0 ? (s + 1) & 3U : s; };
+    counter.output = [](int, unsigned s, unsigned) { return s == 3; };
+    return counter;
+}

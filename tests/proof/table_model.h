@@ -30,3 +30,6 @@ int shortest_run_steps(const table_behaviour& behaviour, int output, bool value)
 // length through the unreachable cycle ends in 12. A proof must find that the count stays
 // below 10.
 table_behaviour decade_counter();
+
+// A 2-bit counter that counts when i0 is 1; output "three" is 1 at count 3, first at step 4.
+table_behaviour enabled_counter();
