@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "automaton/automaton.h"
+#include "base/stop_request.h"
 #include "bdd/bdd.h"
 #include "expr/wood.h"
 #include "proof/equation_order.h"
@@ -45,6 +46,7 @@ void trace_replayer::replay(const trace& run) const {
     automaton.etat_init(values.data());
     const std::vector<int> initial(values.begin(), values.begin() + registers);
     for (std::size_t t = 0; t < run.steps.size(); ++t) {
+        stop_if_requested();
         const trace_step& step = run.steps[t];
         if (step.registers.size() != registers || step.outputs.size() != outputs ||
             step.free_values.size() != run.free_variables.size()) {
