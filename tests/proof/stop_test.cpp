@@ -35,9 +35,10 @@ TEST(StopRequests, StopAQuestionBeforeItStarts) {
 
 TEST(StopRequests, StopASessionInTheMiddleOfItsWork) {
     stop_request_cleared cleared;
-    fs::copy_file(fs::path(TRELVANE_SHARED_BENCH_DIR) / "clean" / "s9234.blif", "s9234.blif",
+    // About a second of work on every output with both methods, stopped after 30 ms.
+    fs::copy_file(fs::path(TRELVANE_SHARED_BENCH_DIR) / "clean" / "scf.blif", "scf.blif",
                   fs::copy_options::overwrite_existing);
-    blif_load_result model = load_blif_model("s9234.blif");
+    blif_load_result model = load_blif_model("scf.blif");
     ASSERT_TRUE(model.loaded);
     std::thread stopper([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -48,6 +49,7 @@ TEST(StopRequests, StopASessionInTheMiddleOfItsWork) {
         for (int j = 0; j < model.automaton->nb_outputs(); ++j) {
             for (bool value : {false, true}) {
                 session.answer(j, value, proof_method::ic3);
+                session.answer(j, value, proof_method::bmc);
             }
         }
         ADD_FAILURE() << "every question answered before the stop";
