@@ -2,6 +2,8 @@
 // short options with a separate or attached value, "--" to end the options.
 #include "cli/options.h"
 
+#include "cli/method_options.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -57,16 +59,11 @@ struct option_spec {
 };
 
 const option_spec option_specs[] = {
-    {"output", 'o', option_id::output, true},
-    {"check", 'c', option_id::check, true},
-    {"report-dir", 0, option_id::report_dir, true},
-    {"method", 0, option_id::method, true},
-    {"depth", 0, option_id::depth, true},
-    {"vcd", 0, option_id::vcd, true},
-    {"json", 0, option_id::json, false},
-    {"quiet", 'q', option_id::quiet, false},
-    {"help", 'h', option_id::help, false},
-    {"version", 0, option_id::version, false},
+    {"output", 'o', option_id::output, true},       {"check", 'c', option_id::check, true},
+    {"report-dir", 0, option_id::report_dir, true}, {"json", 0, option_id::json, false},
+    {"quiet", 'q', option_id::quiet, false},        {"help", 'h', option_id::help, false},
+    {"version", 0, option_id::version, false},      {"method", 0, option_id::method, true},
+    {"depth", 0, option_id::depth, true},           {"vcd", 0, option_id::vcd, true},
 };
 
 const option_spec* find_long(const std::string& name) {
@@ -85,56 +82,6 @@ const option_spec* find_short(char name) {
         }
     }
     return nullptr;
-}
-
-// The options of the proof engine's methods; returns an error text, empty when accepted.
-std::string apply_proof_option(cli_options& options, option_id id, const std::string& value) {
-    if (id == option_id::vcd) {
-        options.vcd_dir = value;
-        return "";
-    }
-    if (id == option_id::depth) {
-        const bool digits = !value.empty() && value.size() <= 9 &&
-                            value.find_first_not_of("0123456789") == std::string::npos;
-        if (!digits || std::stoi(value) == 0) {
-            return "--depth needs a positive number of steps ('" + value + "' given)";
-        }
-        options.depth = std::stoi(value);
-        return "";
-    }
-    const std::pair<const char*, check_method> methods[] = {
-        {"explore", check_method::explore}, {"ic3", check_method::ic3}, {"bmc", check_method::bmc}};
-    for (const auto& [name, method] : methods) {
-        if (value == name) {
-            options.method = method;
-            return "";
-        }
-    }
-    return "unknown method '" + value + "' (expected explore, ic3 or bmc)";
-}
-
-// The proof engine answers the forward checks and the backward one: with its methods,
-// `all` means those five and a named exhaustive check is refused.
-std::string fit_checks_to_method(cli_options& options, const std::vector<std::string>& named) {
-    if (options.method == check_method::explore) {
-        return options.vcd_dir.empty() ? "" : "--vcd writes the traces of --method ic3 or bmc";
-    }
-    const std::string method = options.method == check_method::ic3 ? "ic3" : "bmc";
-    const auto exhaustive = std::find_if(named.begin(), named.end(), [](const std::string& name) {
-        return name == "exh-exists-true" || name == "exh-exists-false";
-    });
-    if (exhaustive != named.end()) {
-        return "check '" + *exhaustive + "' follows every path one state at a time and cannot " +
-               "run with --method " + method + " (use --method explore)";
-    }
-    std::vector<check_kind>& checks = options.checks;
-    checks.erase(std::remove_if(checks.begin(), checks.end(),
-                                [](check_kind check) {
-                                    return check == check_kind::exh_exists_true ||
-                                           check == check_kind::exh_exists_false;
-                                }),
-                 checks.end());
-    return "";
 }
 
 // Records one option; returns an error text, empty when it was accepted.
@@ -159,9 +106,12 @@ std::string apply(cli_options& options, option_id id, const std::string& value) 
         options.report_dir = value;
         break;
     case option_id::method:
+        return set_method(options, value);
     case option_id::depth:
+        return set_depth(options, value);
     case option_id::vcd:
-        return apply_proof_option(options, id, value);
+        options.vcd_dir = value;
+        break;
     case option_id::json:
         options.json = true;
         break;
