@@ -5,7 +5,9 @@
 //
 // Every trace is replayed on the model's equations and every invariant is checked with a
 // fresh solver before an answer is given; a failure throws proof_internal_error. A stop
-// request throws check_stopped from any question (base/stop_request.h).
+// request throws check_stopped from any question (base/stop_request.h); the session stays
+// usable. The automaton must outlive the session, which reads its equations but makes no
+// decision-diagram node.
 #pragma once
 
 #include <map>
@@ -50,8 +52,8 @@ public:
     proof_session(const proof_session&) = delete;
     proof_session& operator=(const proof_session&) = delete;
 
-    // The answer for output `output` (by index) and value `value`, computed on first
-    // request. With bmc, a trace is a shortest one.
+    // The answer for output `output` (by index; std::out_of_range when there is none) and
+    // value `value`, computed on first request. With bmc, a trace is a shortest one.
     const proof_answer& answer(int output, bool value, proof_method method);
 
     const sequential_circuit& circuit() const { return *circuit_; }
