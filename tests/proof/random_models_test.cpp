@@ -4,8 +4,10 @@
 // Every trace is replayed and every invariant checked; traces of bmc are shortest.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <deque>
 #include <map>
+#include <random>
 
 #include "proof/bmc.h"
 #include "proof/certificate.h"
@@ -78,38 +80,122 @@ TEST(RandomModels, SessionAnswersAgreeWithExplicitSimulation) {
     }
 }
 
-TEST(RandomModels, EnginesAloneAgreeWithExplicitSimulation) {
-    for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        const netlist circuit = random_netlist(seed);
-        std::unique_ptr<test_model> model = build_model(circuit);
-        b_automaton& automaton = *model->automaton();
-        const sequential_circuit graph(automaton);
-        ic3_engine ic3(graph);
-        bmc_engine bmc(graph);
-        // Questions in an order that differs from one seed to the next, so that lemmas and
-        // unrollings left by earlier questions meet every kind of later one.
-        for (int q = 0; q < 2 * static_cast<int>(circuit.outputs.size()); ++q) {
-            const int j = q / 2;
-            const bool value = ((q + seed) & 1U) != 0;
-            SCOPED_TRACE("output " + std::to_string(j) + " value " + std::to_string(value));
-            const int expected = shortest_steps(circuit, j, value);
-            const aig_literal bad = invert_if(graph.outputs()[j].value, !value);
-            const ic3_outcome outcome = ic3.decide(bad);
-            ASSERT_EQ(outcome.reachable, expected > 0);
-            if (outcome.reachable) {
-                replay_trace(automaton, run_of(graph, outcome.free_values), j, value);
-            } else {
-                check_invariant(automaton, clauses_of(graph, outcome.invariant), j, value);
-            }
-            const auto run = bmc.shortest_run(bad, 20);
-            ASSERT_EQ(run.has_value(), expected > 0);
-            if (run) {
-                EXPECT_EQ(run->size(), static_cast<std::size_t>(expected));
-                replay_trace(automaton, run_of(graph, *run), j, value);
-            }
+// The IC3 engine and the bounded one on every output and value of one circuit, sharing
+// their frames and unrolling across the questions, asked in an order that differs from one
+// seed to the next so that lemmas left by earlier questions meet every kind of later one.
+// bmc looks for runs of at most most_steps steps. Counts the proofs whose invariant needs
+// several clauses and the runs of more than four steps.
+struct engine_figures {
+    int strengthened_proofs = 0;
+    int long_runs = 0;
+};
+
+void expect_engines_agree(const netlist& circuit, std::uint32_t seed, int most_steps,
+                          engine_figures& figures) {
+    std::unique_ptr<test_model> model = build_model(circuit);
+    b_automaton& automaton = *model->automaton();
+    const sequential_circuit graph(automaton);
+    ic3_engine ic3(graph);
+    bmc_engine bmc(graph);
+    for (int q = 0; q < 2 * static_cast<int>(circuit.outputs.size()); ++q) {
+        const int j = q / 2;
+        const bool value = ((q + seed) & 1U) != 0;
+        SCOPED_TRACE("output " + std::to_string(j) + " value " + std::to_string(value));
+        const int expected = shortest_steps(circuit, j, value);
+        const aig_literal bad = invert_if(graph.outputs()[j].value, !value);
+        const ic3_outcome outcome = ic3.decide(bad);
+        ASSERT_EQ(outcome.reachable, expected > 0);
+        if (outcome.reachable) {
+            replay_trace(automaton, run_of(graph, outcome.free_values), j, value);
+        } else {
+            check_invariant(automaton, clauses_of(graph, outcome.invariant), j, value);
+        }
+        figures.strengthened_proofs += !outcome.reachable && outcome.invariant.size() > 1;
+        figures.long_runs += expected > 4;
+        const auto run = bmc.shortest_run(bad, most_steps);
+        ASSERT_EQ(run.has_value(), expected > 0 && expected <= most_steps);
+        if (run) {
+            EXPECT_EQ(run->size(), static_cast<std::size_t>(expected));
+            replay_trace(automaton, run_of(graph, *run), j, value);
         }
     }
+}
+
+TEST(RandomModels, EnginesAloneAgreeWithExplicitSimulation) {
+    engine_figures figures;
+    for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        expect_engines_agree(random_netlist(seed), seed, 20, figures);
+    }
+}
+
+// Circuits of 4 to 10 registers and up to 40 gates, with counters and shift chains:
+// hundreds of states, proofs that need several lemmas, runs of tens of steps.
+netlist larger_netlist(std::uint32_t seed) {
+    std::mt19937 random(seed);
+    auto pick = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    netlist circuit;
+    circuit.registers = pick(4, 10);
+    circuit.inputs = pick(1, 4);
+    for (int k = 0; k < circuit.registers; ++k) {
+        circuit.initial_values.push_back(pick(0, 1));
+    }
+    auto random_gate = [&](int signals) {
+        return gate{static_cast<gate_kind>(pick(0, 5)), pick(0, signals - 1), pick(0, signals - 1)};
+    };
+    const int locals = pick(5, 40);
+    for (int j = 0; j < locals; ++j) {
+        circuit.locals.push_back(random_gate(circuit.registers + circuit.inputs + j));
+    }
+    const int signals = circuit.registers + circuit.inputs + locals;
+    // Registers that toggle under a condition or copy their neighbour make counters and
+    // shift chains: deep runs and unreachable states.
+    for (int k = 0; k < circuit.registers; ++k) {
+        switch (pick(0, 2)) {
+        case 0:
+            circuit.next_states.push_back({gate_kind::xor_gate, k, pick(0, signals - 1)});
+            break;
+        case 1:
+            circuit.next_states.push_back(
+                {gate_kind::and_gate, (k + 1) % circuit.registers, (k + 1) % circuit.registers});
+            break;
+        default:
+            circuit.next_states.push_back(random_gate(signals));
+        }
+    }
+    // Half the outputs look for several registers at once: rare states, long runs.
+    const int outputs = pick(1, 4);
+    for (int j = 0; j < outputs; ++j) {
+        if (pick(0, 1) == 0) {
+            circuit.outputs.push_back(random_gate(signals));
+            continue;
+        }
+        int all = pick(0, circuit.registers - 1);
+        for (int more = 0; more < 3; ++more) {
+            const int next =
+                circuit.registers + circuit.inputs + static_cast<int>(circuit.locals.size());
+            circuit.locals.push_back({gate_kind::and_gate, all, pick(0, circuit.registers - 1)});
+            all = next;
+        }
+        circuit.outputs.push_back({gate_kind::and_gate, all, all});
+    }
+    return circuit;
+}
+
+TEST(RandomModels, LargerCircuitsAgreeWithExplicitSimulation) {
+    engine_figures figures;
+    for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        expect_engines_agree(larger_netlist(seed), seed, 30, figures);
+    }
+    // The circuits reach what the small ones do not.
+    EXPECT_GE(figures.strengthened_proofs, 20);
+    EXPECT_GE(figures.long_runs, 20);
+    std::printf(
+        "larger circuits: %d proofs with several clauses, %d runs of more than four steps\n",
+        figures.strengthened_proofs, figures.long_runs);
 }
 
 } // namespace
