@@ -2,6 +2,8 @@
 // short options with a separate or attached value, "--" to end the options.
 #include "cli/options.h"
 
+#include "cli/method_options.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -57,6 +59,9 @@ enum class option_id {
     output,
     check,
     report_dir,
+    method,
+    depth,
+    vcd,
     json,
     quiet,
     verbose,
@@ -76,12 +81,21 @@ struct option_spec {
 };
 
 const option_spec option_specs[] = {
-    {"output", 'o', option_id::output, true},       {"check", 'c', option_id::check, true},
-    {"report-dir", 0, option_id::report_dir, true}, {"json", 0, option_id::json, false},
-    {"quiet", 'q', option_id::quiet, false},        {"verbose", 0, option_id::verbose, false},
-    {"max-memory", 0, option_id::max_memory, true}, {"max-cases", 0, option_id::max_cases, true},
-    {"timeout", 0, option_id::timeout, true},       {"jobs", 'j', option_id::jobs, true},
-    {"help", 'h', option_id::help, false},          {"version", 0, option_id::version, false},
+    {"output", 'o', option_id::output, true},
+    {"check", 'c', option_id::check, true},
+    {"report-dir", 0, option_id::report_dir, true},
+    {"json", 0, option_id::json, false},
+    {"quiet", 'q', option_id::quiet, false},
+    {"verbose", 0, option_id::verbose, false},
+    {"max-memory", 0, option_id::max_memory, true},
+    {"max-cases", 0, option_id::max_cases, true},
+    {"timeout", 0, option_id::timeout, true},
+    {"jobs", 'j', option_id::jobs, true},
+    {"method", 0, option_id::method, true},
+    {"depth", 0, option_id::depth, true},
+    {"vcd", 0, option_id::vcd, true},
+    {"help", 'h', option_id::help, false},
+    {"version", 0, option_id::version, false},
 };
 
 // A whole number made of digits only, below the limit.
@@ -145,6 +159,13 @@ std::string apply(cli_options& options, option_id id, const std::string& value) 
     }
     case option_id::report_dir:
         options.report_dir = value;
+        break;
+    case option_id::method:
+        return set_method(options, value);
+    case option_id::depth:
+        return set_depth(options, value);
+    case option_id::vcd:
+        options.vcd_dir = value;
         break;
     case option_id::json:
         options.json = true;
@@ -213,6 +234,7 @@ parsed_options parse_options(const std::vector<std::string>& arguments) {
     parsed_options result;
     cli_options& options = result.options;
     std::vector<std::string> models;
+    std::vector<std::string> named_checks; // -c values, as given
     bool options_ended = false;
 
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -264,6 +286,9 @@ parsed_options parse_options(const std::vector<std::string>& arguments) {
             }
             value = arguments[++i];
         }
+        if (spec->id == option_id::check) {
+            named_checks.push_back(value.value_or(""));
+        }
         result.error = apply(options, spec->id, value.value_or(""));
         if (!result.error.empty()) {
             return result;
@@ -283,6 +308,9 @@ parsed_options parse_options(const std::vector<std::string>& arguments) {
     if (options.checks.empty()) {
         options.checks = forward_checks;
     }
+    if (result.error.empty()) {
+        result.error = fit_checks_to_method(options, named_checks);
+    }
     return result;
 }
 
@@ -296,6 +324,16 @@ std::string usage_text() {
            "                             exh-exists-true, exh-exists-false,\n"
            "                             backward-always-false,\n"
            "                             forward (the first four), all (the seven)\n"
+           "      --method NAME        how the checks are answered (default: explore):\n"
+           "                             explore (every reachable state in turn),\n"
+           "                             ic3 (SAT-based: a trace or a checked invariant),\n"
+           "                             bmc (SAT-based: a shortest trace up to --depth),\n"
+           "                             auto (explore and ic3 side by side, the first\n"
+           "                             answer wins); ic3 and bmc answer the forward\n"
+           "                             checks and backward-always-false (all: these five)\n"
+           "      --depth K            bmc: the most steps of a trace (default 50)\n"
+           "      --vcd DIR            ic3, bmc, auto: also write each trace as\n"
+           "                           DIR/<output>.<check>.vcd\n"
            "      --report-dir DIR     keep every report as DIR/<output>.<check>.rst\n"
            "                           (default: MODEL.blif.rst, holding the last check)\n"
            "      --json               one JSON object per check on standard output\n"
@@ -315,7 +353,8 @@ std::string usage_text() {
            "A check stopped by its case limit, an evaluation error, the memory ceiling or\n"
            "its time limit gives a STOPPED line, and the run goes on with the next check.\n"
            "Exit status: 0 every check verified, 3 some check not verified, 1 some check\n"
-           "stopped, 2 bad usage or a model that does not load.\n";
+           "stopped or found no counterexample up to --depth (bmc), 2 bad usage or a model\n"
+           "that does not load, 70 an internal error.\n";
 }
 
 std::string version_text() {

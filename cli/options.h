@@ -21,11 +21,19 @@ enum class check_kind {
 // The name used on the command line and in the results ("always-true", ...).
 std::string check_name(check_kind check);
 
+// How the checks are answered: by exploring the reachable states one at a time, by the
+// SAT-based proof engine (proof/), or by exploration and IC3 side by side, the first
+// complete answer winning (--method auto).
+enum class check_method { explore, ic3, bmc, automatic };
+
 struct cli_options {
     std::string model;
     std::vector<std::string> outputs; // empty: every output of the model, in menu order
     std::vector<check_kind> checks;   // in the order asked, without repeats
     std::string report_dir;           // empty: the model's own report file
+    check_method method = check_method::explore;
+    int depth = 50;      // bmc: the most steps of a trace
+    std::string vcd_dir; // ic3 and bmc: where traces are written as waveforms; empty: nowhere
     bool json = false;
     bool verbose = false; // show the engine's traces; -q, the default, silences them
     // Bytes, 0 for no ceiling; unset: TRELVANE_MAX_MEMORY, else half the machine's memory

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "cli/json.h"
 
@@ -46,13 +47,27 @@ std::string result_line(const check_outcome& outcome, std::size_t output_width) 
     std::string check = check_name(outcome.check);
     check.append(check_width - check.size(), ' ');
     std::string verdict = !outcome.stopped.empty() ? "STOPPED"
-                          : outcome.verified       ? "VERIFIED"
-                                                   : "NOT VERIFIED";
-    verdict.append(verdict_width - verdict.size(), ' ');
-    line += "  " + check + "  " + verdict + "  findings " + std::to_string(outcome.findings) +
-            "  states " +
-            (reports_states(outcome.check) ? std::to_string(outcome.states) : std::string("-")) +
-            "  " + seconds_text(outcome.seconds) + " s";
+                          : outcome.bounded >= 0
+                              ? "NO COUNTEREXAMPLE UP TO " + std::to_string(outcome.bounded)
+                          : outcome.verified ? "VERIFIED"
+                                             : "NOT VERIFIED";
+    verdict.append(verdict_width > verdict.size() ? verdict_width - verdict.size() : 0, ' ');
+    line += "  " + check + "  " + verdict;
+    if (!outcome.method.empty()) {
+        line += "  " + outcome.method;
+    }
+    if (outcome.trace_steps >= 0) {
+        line += "  trace " + std::to_string(outcome.trace_steps) + " steps";
+    } else if (outcome.invariant_clauses >= 0) {
+        line += "  invariant " + std::to_string(outcome.invariant_clauses) + " clauses  frames " +
+                std::to_string(outcome.frames);
+    } else if (outcome.states >= 0 || outcome.method.empty()) {
+        line +=
+            "  findings " + std::to_string(outcome.findings) + "  states " +
+            (reports_states(outcome.check) && outcome.states >= 0 ? std::to_string(outcome.states)
+                                                                  : std::string("-"));
+    }
+    line += "  " + seconds_text(outcome.seconds) + " s";
     if (!outcome.stopped.empty()) {
         line += "  " + on_one_line(outcome.stopped);
     }
@@ -60,15 +75,32 @@ std::string result_line(const check_outcome& outcome, std::size_t output_width) 
 }
 
 std::string json_line(const check_outcome& outcome) {
-    std::string verified = outcome.verified ? "true" : "false";
-    if (!outcome.stopped.empty()) {
-        verified = "null, \"stopped\": " + json_string(outcome.stopped);
+    std::string line = "{\"output\": " + json_string(outcome.output) + ", \"check\": \"" +
+                       check_name(outcome.check) + "\"";
+    if (!outcome.method.empty()) {
+        line += ", \"method\": " + json_string(outcome.method);
     }
-    return "{\"output\": " + json_string(outcome.output) + ", \"check\": \"" +
-           check_name(outcome.check) + "\", \"verified\": " + verified +
-           ", \"findings\": " + std::to_string(outcome.findings) + ", \"states\": " +
-           (reports_states(outcome.check) ? std::to_string(outcome.states) : "null") +
-           ", \"seconds\": " + seconds_text(outcome.seconds) +
+    line += ", \"verified\": ";
+    if (!outcome.stopped.empty()) {
+        line += "null, \"stopped\": " + json_string(outcome.stopped);
+    } else if (outcome.bounded >= 0) {
+        line += "null, \"bounded\": " + std::to_string(outcome.bounded);
+    } else {
+        line += outcome.verified ? "true" : "false";
+    }
+    line += ", \"findings\": " + std::to_string(outcome.findings) + ", \"states\": " +
+            (reports_states(outcome.check) && outcome.states >= 0 ? std::to_string(outcome.states)
+                                                                  : "null");
+    const std::pair<const char*, int> figures[] = {
+        {"trace_steps", outcome.trace_steps},
+        {"frames", outcome.frames},
+        {"invariant_clauses", outcome.invariant_clauses}};
+    for (const auto& [key, value] : figures) {
+        if (value >= 0) {
+            line += std::string(", \"") + key + "\": " + std::to_string(value);
+        }
+    }
+    return line + ", \"seconds\": " + seconds_text(outcome.seconds) +
            ", \"report\": " + json_string(outcome.report) + "}";
 }
 
@@ -92,10 +124,12 @@ std::string report_file(const std::string& dir, const std::string& output, check
 int exit_status(const std::vector<check_outcome>& outcomes) {
     int status = 0;
     for (const check_outcome& outcome : outcomes) {
-        if (!outcome.stopped.empty()) {
-            return 1;
+        if (outcome.internal_error) {
+            return 70;
         }
-        if (!outcome.verified) {
+        if (!outcome.stopped.empty() || outcome.bounded >= 0) {
+            status = 1;
+        } else if (!outcome.verified && status == 0) {
             status = 3;
         }
     }

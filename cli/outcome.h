@@ -15,17 +15,31 @@ struct check_outcome {
     int findings = 0;
     long states = 0; // not given by the backward check
     double seconds = 0;
-    std::string report;  // the report file the check wrote
-    std::string stopped; // why the check stopped before its verdict; empty when it ended
+    std::string report;          // the report file the check wrote
+    std::string stopped;         // why the check stopped before its verdict; empty when it ended
+    bool internal_error = false; // stopped holds the proof engine's own failure
+
+    // Set when the check ran with --method ic3, bmc or auto: the method that answered
+    // ("auto" when none did), and the figures of its answer where they apply (-1 when they
+    // do not). The lines of the default method stay as they always were.
+    std::string method;
+    int bounded = -1; // bmc found no trace of at most this many steps
+    int trace_steps = -1;
+    int frames = -1;
+    int invariant_clauses = -1;
 };
 
-// One readable line: output, check, VERIFIED, NOT VERIFIED or STOPPED, findings, states,
-// time, and for a stopped check its message on the same line; the output name is padded
-// to output_width so that the columns line up.
+// One readable line: output, check, VERIFIED, NOT VERIFIED, STOPPED or NO COUNTEREXAMPLE
+// UP TO K, then the method when one was named, the figures of the answer (findings and
+// states of an exploration; the trace's steps, or the invariant's clauses and frames of
+// the proof engine), the time, and for a stopped check its message on the same line; the
+// output name is padded to output_width so that the columns line up.
 std::string result_line(const check_outcome& outcome, std::size_t output_width);
 
-// One JSON object on one line, keys in a fixed order; "states" is null for the backward
-// check, "verified" null for a stopped check, whose message follows as "stopped".
+// One JSON object on one line, keys in a fixed order: output, check, method (when named),
+// verified, stopped or bounded (null verdicts only), findings, states (null for the
+// backward check and the proof engine), trace_steps, frames, invariant_clauses (where
+// they apply), seconds, report.
 std::string json_line(const check_outcome& outcome);
 
 // DIR/<output>.<check>.rst. Output names are arbitrary bytes: every byte other than a
@@ -33,5 +47,6 @@ std::string json_line(const check_outcome& outcome);
 // its own inside DIR.
 std::string report_file(const std::string& dir, const std::string& output, check_kind check);
 
-// 1 when some check stopped, else 3 when some check is not verified, else 0.
+// 70 after an internal error of the proof engine, else 1 when some check stopped or found
+// no counterexample up to its bound, else 3 when some check is not verified, else 0.
 int exit_status(const std::vector<check_outcome>& outcomes);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -101,34 +102,57 @@ std::string seconds_text(double seconds) {
     return text;
 }
 
-// Where workers write their reports when several run at once: a folder of this run's own
-// beside the reports, from which each report is moved into place in the order of the
-// results, so that the files end up as one worker would leave them.
-class private_reports {
+// Where workers write their reports and waveforms when several run at once: a folder of
+// this run's own beside the reports, from which the files kept are moved into place in the
+// order of the results, so that the files end up as one worker would leave them.
+class private_folder {
 public:
-    explicit private_reports(const fs::path& beside) {
+    explicit private_folder(const fs::path& beside) {
         std::string pattern = (beside / ".trelvane-reports-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr) {
-            folder_ = pattern;
+            path_ = pattern;
         }
     }
-    ~private_reports() {
-        if (!folder_.empty()) {
+    ~private_folder() {
+        if (!path_.empty()) {
             std::error_code ignored;
-            fs::remove_all(folder_, ignored);
+            fs::remove_all(path_, ignored);
         }
     }
-    private_reports(const private_reports&) = delete;
-    private_reports& operator=(const private_reports&) = delete;
+    private_folder(const private_folder&) = delete;
+    private_folder& operator=(const private_folder&) = delete;
 
-    bool usable() const { return !folder_.empty(); }
-    std::string file_of(int task) const {
-        return (folder_ / (std::to_string(task) + ".rst")).string();
-    }
+    const fs::path& path() const { return path_; }
 
 private:
-    fs::path folder_;
+    fs::path path_;
 };
+
+// Creates the folder the option names; false after a message on err.
+bool make_folder(const std::string& folder, const char* what, std::ostream& err) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) {
+        err << "trelvane-check: cannot create the " << what << " folder '" << folder
+            << "': " << error.message() << "\n";
+        return false;
+    }
+    return true;
+}
+
+const char* method_name(check_method method) {
+    switch (method) {
+    case check_method::explore:
+        return "explore";
+    case check_method::ic3:
+        return "ic3";
+    case check_method::bmc:
+        return "bmc";
+    case check_method::automatic:
+        return "auto";
+    }
+    return "";
+}
 
 struct batch_run {
     const cli_options& options;
@@ -148,14 +172,9 @@ int run_checks(const batch_run& batch) {
         err << "trelvane-check: " << environment_error << "\nTry 'trelvane-check --help'.\n";
         return 2;
     }
-    if (!options.report_dir.empty()) {
-        std::error_code error;
-        fs::create_directories(options.report_dir, error);
-        if (error) {
-            err << "trelvane-check: cannot create the report folder '" << options.report_dir
-                << "': " << error.message() << "\n";
-            return 2;
-        }
+    if ((!options.report_dir.empty() && !make_folder(options.report_dir, "report", err)) ||
+        (!options.vcd_dir.empty() && !make_folder(options.vcd_dir, "waveform", err))) {
+        return 2;
     }
 
     worker_setup setup;
@@ -191,15 +210,20 @@ int run_checks(const batch_run& batch) {
     setup.automaton = model.automaton.get();
     setup.output_names.assign(model.output_names.begin(), model.output_names.end());
     setup.case_limit = options.max_cases == 0 ? SIZE_MAX : options.max_cases;
+    setup.depth = options.depth;
+    setup.scope = fs::path(options.model).stem().string();
     setup.verbose = options.verbose;
 
     supervision plan;
+    const bool racing = options.method == check_method::automatic;
+    plan.lanes = racing ? std::vector<check_method>{check_method::explore, check_method::ic3}
+                        : std::vector<check_method>{options.method};
     plan.jobs = std::min<int>(options.jobs, static_cast<int>(indices.size()));
     plan.timeout = options.timeout;
     plan.ceiling = ceiling;
     // What workers keep only to go faster gets a sixteenth of their share of the ceiling.
-    setup.kept_case_bytes =
-        ceiling > 0 ? ceiling / 16 / static_cast<unsigned>(plan.jobs) : SIZE_MAX;
+    const std::size_t workers = static_cast<std::size_t>(plan.jobs) * plan.lanes.size();
+    setup.kept_case_bytes = ceiling > 0 ? ceiling / 16 / workers : SIZE_MAX;
     const int checks = static_cast<int>(options.checks.size());
     for (int index : indices) {
         for (check_kind check : options.checks) {
@@ -209,7 +233,11 @@ int run_checks(const batch_run& batch) {
             task.report = options.report_dir.empty()
                               ? model.rst_name
                               : report_file(options.report_dir, model.output_names[index], check);
-            task.written_report = task.report;
+            if (!options.vcd_dir.empty()) {
+                task.vcd = fs::path(report_file(options.vcd_dir, model.output_names[index], check))
+                               .replace_extension(".vcd")
+                               .string();
+            }
             setup.tasks.push_back(task);
         }
     }
@@ -221,21 +249,18 @@ int run_checks(const batch_run& batch) {
             plan.ranges.emplace_back(first, first + checks);
         }
     }
-    std::optional<private_reports> private_folder;
-    if (plan.jobs > 1) {
+    std::optional<private_folder> folder;
+    if (workers > 1) {
         const fs::path beside = options.report_dir.empty()
                                     ? fs::absolute(model.rst_name).parent_path()
                                     : fs::path(options.report_dir);
-        private_folder.emplace(beside);
-        if (!private_folder->usable()) {
+        folder.emplace(beside);
+        if (folder->path().empty()) {
             err << "trelvane-check: cannot create a folder for the workers' reports in '"
                 << beside.string() << "'\n";
             return 2;
         }
-        for (int task = 0; task < tasks; ++task) {
-            setup.tasks[static_cast<std::size_t>(task)].written_report =
-                private_folder->file_of(task);
-        }
+        setup.private_folder = folder->path().string();
     }
 
     std::size_t output_width = 0;
@@ -257,7 +282,7 @@ int run_checks(const batch_run& batch) {
         }
         progress->update(explored, queued);
     };
-    plan.on_outcome = [&](int task, const check_outcome& result) {
+    plan.on_outcome = [&](int task, int lane, const check_outcome& result) {
         if (progress) {
             progress->finish();
             progress.reset();
@@ -268,9 +293,22 @@ int run_checks(const batch_run& batch) {
         outcome.output = model.output_names[t.output_index];
         outcome.check = t.check;
         outcome.report = t.report;
-        if (t.written_report != t.report) {
+        if (folder) {
             std::error_code ignored;
-            fs::rename(t.written_report, t.report, ignored);
+            fs::rename(written_file(setup, task, lane, "rst"), t.report, ignored);
+            if (!t.vcd.empty() && outcome.trace_steps >= 0) {
+                fs::rename(written_file(setup, task, lane, "vcd"), t.vcd, ignored);
+            }
+        }
+        if (racing) {
+            outcome.method = !outcome.stopped.empty() ? "auto" : method_name(plan.lanes[lane]);
+            // An exploration's report does not name its method by itself.
+            if (outcome.stopped.empty() && plan.lanes[lane] == check_method::explore) {
+                std::ofstream(t.report, std::ios::app) << "METHOD: explore (--method auto)\n";
+            }
+        }
+        if (outcome.internal_error) {
+            err << outcome.stopped << std::endl;
         }
         batch.out << (options.json ? json_line(outcome) : result_line(outcome, output_width))
                   << std::endl;

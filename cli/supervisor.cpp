@@ -6,14 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "base/memory_ceiling.h"
 #include "cli/worker_record.h"
@@ -30,14 +29,14 @@ double steady_seconds() {
 }
 
 struct worker_process {
+    int lane = 0;
     pid_t pid = -1;
     int commands = -1;   // we write
     int records = -1;    // we read
     std::string pending; // an unfinished record line
-    int first = 0;       // the range it was given
-    int last = 0;
-    int next = 0;     // the first task of the range without an outcome
-    int running = -1; // the task it reported started and not finished
+    int last = 0;        // the end of the range it was given
+    int next = 0;        // the first task of the range it has not finished
+    int running = -1;    // the task it reported started and not finished
     double started_at = 0;
     double asked_to_stop_at = -1;
     std::string stop_reason; // the message of a task it was asked to stop
@@ -59,7 +58,9 @@ std::string exit_text(int status) {
 class supervisor {
 public:
     supervisor(const worker_setup& setup, supervision& plan)
-        : setup_(setup), plan_(plan), outcomes_(setup.tasks.size()), figures_(setup.tasks.size()) {}
+        : setup_(setup), plan_(plan), racing_(plan.lanes.size() > 1), outcomes_(setup.tasks.size()),
+          winners_(setup.tasks.size(), 0), failures_(setup.tasks.size()),
+          figures_(setup.tasks.size()) {}
 
     std::string run() {
         const int tasks = static_cast<int>(setup_.tasks.size());
@@ -78,37 +79,71 @@ public:
     }
 
 private:
+    int lane_count() const { return static_cast<int>(plan_.lanes.size()); }
+
+    // The next range for an idle worker of the lane: in one lane, the next range of the
+    // plan; in a race, the first task that the lane can still answer and that none of its
+    // workers holds. Nothing when there is none.
+    std::optional<std::pair<int, int>> next_range(int lane) {
+        if (!racing_) {
+            if (plan_.ranges.empty()) {
+                return std::nullopt;
+            }
+            std::pair<int, int> range = plan_.ranges.front();
+            plan_.ranges.pop_front();
+            return range;
+        }
+        for (int task = 0; task < static_cast<int>(outcomes_.size()); ++task) {
+            const std::size_t t = static_cast<std::size_t>(task);
+            if (outcomes_[t] || failures_[t][static_cast<std::size_t>(lane)] ||
+                !lane_runs(plan_.lanes[static_cast<std::size_t>(lane)], setup_.tasks[t].check)) {
+                continue;
+            }
+            bool held = false;
+            for (auto& w : workers_) {
+                held = held || (w->lane == lane && !w->idle() && w->next == task);
+            }
+            if (!held) {
+                return std::make_pair(task, task + 1);
+            }
+        }
+        return std::nullopt;
+    }
+
     std::string hand_out_work() {
-        for (auto& w : workers_) {
-            if (w->idle() && w->commands >= 0 && !plan_.ranges.empty()) {
-                give(*w, take_range());
+        for (int lane = 0; lane < lane_count(); ++lane) {
+            for (auto& w : workers_) {
+                if (w->lane == lane && w->idle() && w->commands >= 0) {
+                    if (std::optional<std::pair<int, int>> range = next_range(lane)) {
+                        give(*w, *range);
+                    } else {
+                        // Nothing will be left for it: it ends when its commands end.
+                        close(w->commands);
+                        w->commands = -1;
+                    }
+                }
             }
-        }
-        while (!plan_.ranges.empty() && static_cast<int>(workers_.size()) < plan_.jobs) {
-            std::string error = start_worker();
-            if (!error.empty()) {
-                return error;
+            int count = 0;
+            for (auto& w : workers_) {
+                count += w->lane == lane ? 1 : 0;
             }
-            give(*workers_.back(), take_range());
-        }
-        // Workers left without work end when their commands end.
-        for (auto& w : workers_) {
-            if (w->idle() && w->commands >= 0 && plan_.ranges.empty()) {
-                close(w->commands);
-                w->commands = -1;
+            for (; count < plan_.jobs; ++count) {
+                std::optional<std::pair<int, int>> range = next_range(lane);
+                if (!range) {
+                    break;
+                }
+                std::string error = start_worker(lane);
+                if (!error.empty()) {
+                    return error;
+                }
+                give(*workers_.back(), *range);
             }
         }
         return "";
     }
 
-    std::pair<int, int> take_range() {
-        std::pair<int, int> range = plan_.ranges.front();
-        plan_.ranges.pop_front();
-        return range;
-    }
-
     void give(worker_process& w, std::pair<int, int> range) {
-        w.first = w.next = range.first;
+        w.next = range.first;
         w.last = range.second;
         const std::string command =
             std::to_string(range.first) + " " + std::to_string(range.second) + "\n";
@@ -118,7 +153,7 @@ private:
         }
     }
 
-    std::string start_worker() {
+    std::string start_worker(int lane) {
         int commands[2];
         int records[2];
         if (pipe2(commands, O_CLOEXEC) != 0) {
@@ -150,11 +185,13 @@ private:
             close(commands[1]);
             close(records[0]);
             signal(SIGPIPE, SIG_DFL);
-            run_worker(setup_, commands[0], records[1]);
+            run_worker(setup_, plan_.lanes[static_cast<std::size_t>(lane)], lane, commands[0],
+                       records[1]);
         }
         close(commands[0]);
         close(records[1]);
         auto w = std::make_unique<worker_process>();
+        w->lane = lane;
         w->pid = pid;
         w->commands = commands[1];
         w->records = records[0];
@@ -210,6 +247,10 @@ private:
             w.running = record.task;
             w.started_at = steady_seconds();
             w.asked_to_stop_at = -1;
+            w.stop_reason.clear();
+            if (outcomes_[task]) {
+                send_stop(w, abandon_signal(), abandoned_text);
+            }
             break;
         case worker_record::kind::progress:
             figures_[task] = record;
@@ -218,15 +259,41 @@ private:
             }
             break;
         case worker_record::kind::finished:
-            outcomes_[task] = record.outcome;
             w.running = -1;
             w.next = record.task + 1;
+            settle(record.task, w.lane, record.outcome);
             break;
         }
     }
 
+    // A lane ended a task. Without a race its outcome stands; in a race an answer wins and
+    // the other lane drops the check, and a stop stands once the other lane cannot answer.
+    void settle(int task, int lane, const check_outcome& outcome) {
+        const std::size_t t = static_cast<std::size_t>(task);
+        if (outcomes_[t] || outcome.stopped == abandoned_text) {
+            return;
+        }
+        if (racing_ && !outcome.stopped.empty() && !outcome.internal_error) {
+            failures_[t][static_cast<std::size_t>(lane)] = true;
+            for (int other = 0; other < lane_count(); ++other) {
+                if (!failures_[t][static_cast<std::size_t>(other)] &&
+                    lane_runs(plan_.lanes[static_cast<std::size_t>(other)],
+                              setup_.tasks[t].check)) {
+                    return;
+                }
+            }
+        }
+        outcomes_[t] = outcome;
+        winners_[t] = lane;
+        for (auto& w : workers_) {
+            if (w->running == task) {
+                send_stop(*w, abandon_signal(), abandoned_text);
+            }
+        }
+    }
+
     // The worker at index k closed its records: it ended. A task it was running without an
-    // outcome stopped; the rest of its range goes first to the next worker.
+    // outcome stopped; without a race the rest of its range goes first to the next worker.
     void ended(std::size_t k) {
         std::unique_ptr<worker_process> w = std::move(workers_[k]);
         workers_.erase(workers_.begin() + static_cast<long>(k));
@@ -238,22 +305,22 @@ private:
             close(w->commands);
         }
         int resume = w->next;
-        if (w->running >= 0 && !outcomes_[static_cast<std::size_t>(w->running)]) {
+        if (w->running >= 0) {
             check_outcome outcome;
             const worker_record& reached = figures_[static_cast<std::size_t>(w->running)];
             outcome.findings = reached.outcome.findings;
             outcome.states = reached.outcome.states;
             outcome.seconds = steady_seconds() - w->started_at;
             outcome.stopped = !w->stop_reason.empty() ? w->stop_reason : exit_text(status);
-            outcomes_[static_cast<std::size_t>(w->running)] = outcome;
+            settle(w->running, w->lane, outcome);
             resume = w->running + 1;
         }
-        if (resume < w->last) {
+        if (!racing_ && resume < w->last) {
             plan_.ranges.emplace_front(resume, w->last);
         }
     }
 
-    void ask_to_stop(worker_process& w, int signal, const std::string& reason) {
+    void send_stop(worker_process& w, int signal, const std::string& reason) {
         w.asked_to_stop_at = steady_seconds();
         w.stop_reason = reason;
         sigval value{};
@@ -279,7 +346,7 @@ private:
                     kill_worker(*w);
                 }
             } else if (plan_.timeout > 0 && now - w->started_at > plan_.timeout) {
-                ask_to_stop(*w, time_stop_signal, setup_.time_message);
+                send_stop(*w, time_stop_signal, setup_.time_message);
             }
         }
         if (plan_.ceiling == 0 || workers_.empty()) {
@@ -313,14 +380,15 @@ private:
             }
             kill_worker(*largest);
         } else if (largest->asked_to_stop_at < 0) {
-            ask_to_stop(*largest, memory_stop_signal, setup_.memory_message);
+            send_stop(*largest, memory_stop_signal, setup_.memory_message);
         }
     }
 
     void deliver() {
         while (delivered_ < static_cast<int>(outcomes_.size()) &&
                outcomes_[static_cast<std::size_t>(delivered_)]) {
-            plan_.on_outcome(delivered_, *outcomes_[static_cast<std::size_t>(delivered_)]);
+            const std::size_t t = static_cast<std::size_t>(delivered_);
+            plan_.on_outcome(delivered_, winners_[t], *outcomes_[t]);
             ++delivered_;
         }
     }
@@ -330,9 +398,8 @@ private:
             if (w->commands >= 0) {
                 close(w->commands);
             }
-            if (delivered_ < static_cast<int>(outcomes_.size())) {
-                kill(w->pid, SIGKILL);
-            }
+            // Losers of a race may still be working on a check nobody waits for.
+            kill(w->pid, SIGKILL);
         }
         for (auto& w : workers_) {
             int status = 0;
@@ -345,8 +412,11 @@ private:
 
     const worker_setup& setup_;
     supervision& plan_;
+    const bool racing_;
     std::vector<std::unique_ptr<worker_process>> workers_;
     std::vector<std::optional<check_outcome>> outcomes_;
+    std::vector<int> winners_;                  // the lane that gave each outcome
+    std::vector<std::array<bool, 2>> failures_; // in a race: the lanes that stopped on a task
     std::vector<worker_record> figures_;
     int delivered_ = 0;
     // Past this total, the largest worker is told that memory is getting short.
@@ -354,6 +424,11 @@ private:
 };
 
 } // namespace
+
+bool lane_runs(check_method method, check_kind check) {
+    return method == check_method::explore ||
+           (check != check_kind::exh_exists_true && check != check_kind::exh_exists_false);
+}
 
 std::string supervise(const worker_setup& setup, supervision& plan) {
     // A worker that ends early must not end the batch command through a closed pipe.

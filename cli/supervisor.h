@@ -1,6 +1,7 @@
-// The batch command's side of its worker processes: hands them ranges of tasks in order,
-// keeps each check within its time and the whole run within the memory ceiling, starts a
-// new worker after a check that stopped, and gives back every outcome in task order.
+// The batch command's side of its worker processes: hands them the tasks, keeps each check
+// within its time and the whole run within the memory ceiling, starts a new worker after a
+// check that stopped, races two methods on each check with --method auto, and gives back
+// every outcome in task order.
 #pragma once
 
 #include <cstdint>
@@ -8,22 +9,31 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "cli/outcome.h"
 #include "cli/worker.h"
 
 struct supervision {
+    // The methods that run the tasks, each in its own lane of `jobs` workers. One lane runs
+    // ranges of tasks in order; two lanes race on each task, the first answer winning and
+    // the other lane dropping the check.
+    std::vector<check_method> lanes;
     int jobs = 1;
     double timeout = 0;        // seconds per check, 0 for none
     std::uint64_t ceiling = 0; // bytes for the whole run, 0 for none
-    // Ranges of tasks [first, last) that one worker runs in a row, in order.
+    // One lane: ranges of tasks [first, last) that one worker runs in a row, in order.
     std::deque<std::pair<int, int>> ranges;
-    // Called in task order with the outcome of each task (output, check and report
-    // not filled in).
-    std::function<void(int task, const check_outcome& outcome)> on_outcome;
+    // Called in task order with the outcome of each task and the lane that gave it (output,
+    // check and report not filled in).
+    std::function<void(int task, int lane, const check_outcome& outcome)> on_outcome;
     // Called while the first task without an outcome runs.
     std::function<void(int task, long explored, std::size_t queued)> on_progress;
 };
+
+// Whether a lane of that method can run the check: the proof engine does not answer the
+// exhaustive checks.
+bool lane_runs(check_method method, check_kind check);
 
 // Runs every task of setup in worker processes; returns an empty text, or why the run
 // could not go on (a worker could not be started).

@@ -6,7 +6,10 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <memory>
 #include <new>
 
 #include "automaton/automaton.h"
@@ -17,6 +20,11 @@
 #include "check/checks.h"
 #include "cli/trace_tail.h"
 #include "cli/worker_record.h"
+#include "proof/internal_error.h"
+#include "proof/proof_check.h"
+#include "proof/report.h"
+#include "proof/session.h"
+#include "proof/vcd.h"
 
 namespace {
 
@@ -51,10 +59,13 @@ void on_stop_signal(int signal, siginfo_t* info, void*) {
     if (info->si_code != SI_QUEUE) {
         return;
     }
-    if (signal == memory_stop_signal && info->si_value.sival_int == memory_pressure_value) {
+    const int value = info->si_value.sival_int;
+    if (signal == memory_stop_signal && value == memory_pressure_value) {
         signal_memory_pressure();
-    } else if (info->si_value.sival_int == running_task.load()) {
-        request_stop(signal == memory_stop_signal ? memory_text : time_text);
+    } else if (value == running_task.load()) {
+        request_stop(signal == memory_stop_signal ? memory_text
+                     : signal == time_stop_signal ? time_text
+                                                  : abandoned_text);
     }
 }
 
@@ -63,8 +74,9 @@ void install_stop_handlers() {
     action.sa_sigaction = on_stop_signal;
     action.sa_flags = SA_SIGINFO | SA_RESTART;
     sigemptyset(&action.sa_mask);
-    sigaction(memory_stop_signal, &action, nullptr);
-    sigaction(time_stop_signal, &action, nullptr);
+    for (int signal : {memory_stop_signal, time_stop_signal, abandon_signal()}) {
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 double steady_seconds() {
@@ -106,16 +118,16 @@ bool read_line(int descriptor, std::string& line) {
 
 class worker {
 public:
-    worker(const worker_setup& setup, int records)
-        : setup_(setup), records_(records), traces_(setup.verbose) {
-        previous_message_ = set_message_function([this](const std::string& text) {
+    worker(const worker_setup& setup, check_method method, int lane, int records)
+        : setup_(setup), method_(method), lane_(lane), records_(records), traces_(setup.verbose) {
+        set_message_function([this](const std::string& text) {
             last_message_ = text;
             if (setup_.verbose) {
                 std::ostream(traces_.original()) << text << std::endl;
             }
         });
         // The checks end the program on their fatal errors: here that ends the check only.
-        previous_hook_ = set_process_end_hook([this](int status) {
+        set_process_end_hook([this](int status) {
             std::string why = !last_message_.empty() ? last_message_ : traces_.last_line();
             if (why.empty()) {
                 why = "the check ended with status " + std::to_string(status);
@@ -124,83 +136,149 @@ public:
         });
     }
 
-    // Runs one task; false when it stopped.
+    // Runs one task; false when it stopped and the worker must end.
     bool run(int task) {
-        const batch_task& t = setup_.tasks[static_cast<std::size_t>(task)];
         last_message_.clear();
         clear_stop_request();
         running_task = task;
-        send_started(task);
+        worker_record started;
+        started.task = task;
+        write_all(records_, encode_record(started));
 
+        worker_record record;
+        record.type = worker_record::kind::finished;
+        record.task = task;
+        check_outcome& outcome = record.outcome;
         check_run run;
+        const double start = steady_seconds();
+        try {
+            if (method_ == check_method::explore) {
+                explore(task, run, outcome);
+            } else {
+                prove(task, outcome);
+            }
+        } catch (const check_stopped& stop) {
+            outcome.stopped = stop.what();
+        } catch (const proof_internal_error& error) {
+            outcome.stopped = error.what();
+            outcome.internal_error = true;
+        } catch (const std::bad_alloc&) {
+            outcome.stopped = "the check ran out of memory";
+        }
+        running_task = -1;
+        outcome.seconds = steady_seconds() - start;
+        write_all(records_, encode_record(record));
+        // A dropped check leaves the automaton and the proof session as usable as a
+        // finished one; any other stop ends the worker.
+        return outcome.stopped.empty() || outcome.stopped == abandoned_text;
+    }
+
+private:
+    static constexpr double progress_interval = 0.1;
+
+    void explore(int task, check_run& run, check_outcome& outcome) {
+        const batch_task& t = setup_.tasks[static_cast<std::size_t>(task)];
         run.case_limit = setup_.case_limit;
         double next_progress = steady_seconds() + progress_interval;
         run.progress = [&](long explored, std::size_t queued) {
             const double now = steady_seconds();
             if (now >= next_progress) {
                 next_progress = now + progress_interval;
-                send_progress(task, explored, queued, run);
+                worker_record record;
+                record.type = worker_record::kind::progress;
+                record.task = task;
+                record.explored = explored;
+                record.queued = queued;
+                record.outcome.findings = run.findings;
+                record.outcome.states = run.states;
+                write_all(records_, encode_record(record));
             }
         };
-        worker_record record;
-        record.type = worker_record::kind::finished;
-        record.task = task;
-        check_outcome& outcome = record.outcome;
-        const double start = steady_seconds();
-        try {
-            outcome.verified = function_of(t.check)(t.written_report, setup_.automaton,
-                                                    setup_.output_names, t.output_index, &run) != 0;
-        } catch (const check_stopped& stop) {
-            outcome.stopped = stop.what();
-        } catch (const std::bad_alloc&) {
-            outcome.stopped = "the check ran out of memory";
+        // The figures reached so far stay with a check that stops.
+        struct keep_figures {
+            const check_run& run;
+            check_outcome& outcome;
+            ~keep_figures() {
+                outcome.findings = run.findings;
+                outcome.states = run.states;
+            }
+        } keep{run, outcome};
+        outcome.verified =
+            function_of(t.check)(written_file(setup_, task, lane_, "rst"), setup_.automaton,
+                                 setup_.output_names, t.output_index, &run) != 0;
+    }
+
+    void prove(int task, check_outcome& outcome) {
+        const batch_task& t = setup_.tasks[static_cast<std::size_t>(task)];
+        outcome.states = -1;
+        outcome.method = method_ == check_method::ic3 ? "ic3" : "bmc";
+        if (!session_) {
+            session_ = std::make_unique<proof_session>(*setup_.automaton, setup_.depth);
         }
-        running_task = -1;
-        outcome.seconds = steady_seconds() - start;
-        outcome.findings = run.findings;
-        outcome.states = run.states;
-        write_all(records_, encode_record(record));
-        return outcome.stopped.empty();
-    }
-
-private:
-    static constexpr double progress_interval = 0.1;
-
-    void send_started(int task) {
-        worker_record record;
-        record.task = task;
-        write_all(records_, encode_record(record));
-    }
-
-    void send_progress(int task, long explored, std::size_t queued, const check_run& run) {
-        worker_record record;
-        record.type = worker_record::kind::progress;
-        record.task = task;
-        record.explored = explored;
-        record.queued = queued;
-        record.outcome.findings = run.findings;
-        record.outcome.states = run.states;
-        write_all(records_, encode_record(record));
+        const proof_check& check = *proof_check_named(check_name(t.check));
+        const proof_answer& answer =
+            session_->answer(t.output_index, check.value,
+                             method_ == check_method::ic3 ? proof_method::ic3 : proof_method::bmc);
+        {
+            std::ofstream report(written_file(setup_, task, lane_, "rst"), std::ios::binary);
+            write_proof_report(report, session_->circuit(), check, answer);
+        }
+        const check_verdict verdict = verdict_of(check, answer);
+        outcome.verified = verdict == check_verdict::verified;
+        if (verdict == check_verdict::bounded) {
+            outcome.bounded = answer.bound;
+        }
+        if (answer.method == proof_method::ic3) {
+            outcome.frames = answer.frames;
+        }
+        if (answer.verdict == reach_verdict::unreachable) {
+            outcome.invariant_clauses = static_cast<int>(answer.invariant.size());
+        }
+        if (answer.verdict == reach_verdict::reachable) {
+            outcome.findings = 1;
+            outcome.trace_steps = static_cast<int>(answer.witness.steps.size());
+            if (!t.vcd.empty()) {
+                const std::string path = written_file(setup_, task, lane_, "vcd");
+                std::ofstream waveform(path, std::ios::binary);
+                write_vcd(waveform, session_->circuit(), answer.witness, setup_.scope);
+                if (!waveform.flush()) {
+                    throw check_stopped("cannot write the waveform '" + t.vcd + "'");
+                }
+            }
+        }
     }
 
     const worker_setup& setup_;
+    check_method method_;
+    int lane_;
     int records_;
     cerr_silencer traces_;
     std::string last_message_;
-    message_function previous_message_;
-    process_end_hook previous_hook_;
+    std::unique_ptr<proof_session> session_;
 };
 
 } // namespace
 
-void run_worker(const worker_setup& setup, int commands, int records) {
+std::string written_file(const worker_setup& setup, int task, int lane,
+                         const std::string& extension) {
+    if (setup.private_folder.empty()) {
+        const batch_task& t = setup.tasks[static_cast<std::size_t>(task)];
+        return extension == "vcd" ? t.vcd : t.report;
+    }
+    return (std::filesystem::path(setup.private_folder) /
+            (std::to_string(task) + "." + std::to_string(lane) + "." + extension))
+        .string();
+}
+
+void run_worker(const worker_setup& setup, check_method method, int lane, int commands,
+                int records) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     memory_text = setup.memory_message.c_str();
     time_text = setup.time_message.c_str();
     install_stop_handlers();
     setup.automaton->kept_successors().set_byte_bound(setup.kept_case_bytes);
     {
-        worker work(setup, records);
+        worker work(setup, method, lane, records);
         std::string command;
         while (read_line(commands, command)) {
             int first = 0;

@@ -1,6 +1,7 @@
 // A worker process of the batch command: forked once the model is loaded, it runs the
-// checks it is handed on its own copy of the automaton, reports on a pipe, and ends after
-// a check that stopped, so that the next check starts from the loaded model again.
+// checks it is handed on its own copy of the automaton, by exploration or by the proof
+// engine, reports on a pipe, and ends after a check that stopped, so that the next check
+// starts from the loaded model again.
 #pragma once
 
 #include <csignal>
@@ -16,20 +17,29 @@ class b_automaton;
 struct batch_task {
     int output_index = 0;
     check_kind check = check_kind::always_true;
-    std::string report;         // the report file the user reads
-    std::string written_report; // where the worker writes it: the same file, or a private one
+    std::string report; // the report file the user reads
+    std::string vcd;    // the waveform of a trace; empty: none is written
 };
 
 struct worker_setup {
     b_automaton* automaton = nullptr;
     std::list<std::string> output_names; // by output index
     std::vector<batch_task> tasks;
-    std::size_t case_limit = 1023;      // SIZE_MAX for none
+    std::size_t case_limit = 1023;          // SIZE_MAX for none
     std::size_t kept_case_bytes = SIZE_MAX; // bound of the successor cases kept for reuse
+    int depth = 50;                         // bmc: the most steps of a trace
+    std::string scope;                      // the module name of the waveforms
     bool verbose = false;
-    std::string memory_message; // the texts of a check stopped by the two signals below
+    // When set, workers write their reports and waveforms in this folder, one file per task
+    // and lane, and the batch command moves the ones it keeps into place.
+    std::string private_folder;
+    std::string memory_message; // the texts of a check stopped by the signals below
     std::string time_message;
 };
+
+// The report (extension "rst") or waveform ("vcd") a worker of the lane writes for the task.
+std::string written_file(const worker_setup& setup, int task, int lane,
+                         const std::string& extension);
 
 // Sent by the batch command with the number of the task to stop as the signal's value
 // (sigqueue), so that a signal that arrives after its check ended stops nothing.
@@ -37,8 +47,16 @@ inline constexpr int memory_stop_signal = SIGUSR1;
 inline constexpr int time_stop_signal = SIGUSR2;
 // The value that makes memory_stop_signal a mere signal of memory pressure.
 inline constexpr int memory_pressure_value = -2;
+// Drops a check that the other method already answered (--method auto); the worker goes on.
+inline int abandon_signal() {
+    return SIGRTMIN;
+}
+// What a worker reports for a check it dropped.
+inline constexpr const char* abandoned_text = "abandoned: the other method answered first";
 
 // Runs in the forked child and never returns. Reads assignments "FIRST LAST\n" on the
-// commands descriptor and runs tasks FIRST to LAST - 1 in order, writing their records on
-// the records descriptor; ends after a stopped check or when the commands end.
-[[noreturn]] void run_worker(const worker_setup& setup, int commands, int records);
+// commands descriptor and runs tasks FIRST to LAST - 1 in order with the method (explore,
+// ic3 or bmc) and as the given lane, writing their records on the records descriptor; ends
+// after a stopped check or when the commands end.
+[[noreturn]] void run_worker(const worker_setup& setup, check_method method, int lane, int commands,
+                             int records);

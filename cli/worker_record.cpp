@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <sstream>
-#include <vector>
 
 namespace {
 
@@ -40,19 +40,6 @@ std::string unescaped(const std::string& text) {
     return out;
 }
 
-std::vector<std::string> fields_of(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab - start));
-        if (tab == std::string::npos) {
-            return fields;
-        }
-        start = tab + 1;
-    }
-}
-
 bool whole(const std::string& text, long& value) {
     if (text.empty()) {
         return false;
@@ -62,77 +49,130 @@ bool whole(const std::string& text, long& value) {
     return *end == '\0';
 }
 
+const char* kind_letter(worker_record::kind type) {
+    switch (type) {
+    case worker_record::kind::started:
+        return "S";
+    case worker_record::kind::progress:
+        return "P";
+    case worker_record::kind::finished:
+        return "F";
+    }
+    return "?";
+}
+
 } // namespace
 
 std::string encode_record(const worker_record& record) {
-    std::ostringstream line;
     const check_outcome& o = record.outcome;
-    switch (record.type) {
-    case worker_record::kind::started:
-        line << "S\t" << record.task;
-        break;
-    case worker_record::kind::progress:
-        line << "P\t" << record.task << '\t' << record.explored << '\t' << record.queued << '\t'
-             << o.findings << '\t' << o.states;
-        break;
-    case worker_record::kind::finished: {
+    std::ostringstream line;
+    line << kind_letter(record.type) << "\ttask=" << record.task;
+    if (record.type == worker_record::kind::progress) {
+        line << "\texplored=" << record.explored << "\tqueued=" << record.queued
+             << "\tfindings=" << o.findings << "\tstates=" << o.states;
+    } else if (record.type == worker_record::kind::finished) {
         char seconds[40];
         std::snprintf(seconds, sizeof seconds, "%.6f", o.seconds);
-        line << "F\t" << record.task << '\t' << (o.verified ? 1 : 0) << '\t' << o.findings << '\t'
-             << o.states << '\t' << seconds << '\t' << escaped(o.stopped);
-        break;
-    }
+        line << "\tverified=" << (o.verified ? 1 : 0) << "\tfindings=" << o.findings
+             << "\tstates=" << o.states << "\tseconds=" << seconds
+             << "\tinternal_error=" << (o.internal_error ? 1 : 0) << "\tbounded=" << o.bounded
+             << "\ttrace_steps=" << o.trace_steps << "\tframes=" << o.frames
+             << "\tinvariant_clauses=" << o.invariant_clauses << "\tmethod=" << escaped(o.method)
+             << "\tstopped=" << escaped(o.stopped);
     }
     line << '\n';
     return line.str();
 }
 
 std::optional<worker_record> decode_record(const std::string& line) {
-    const std::vector<std::string> fields = fields_of(line);
-    worker_record record;
-    long task = 0;
-    if (fields.size() < 2 || fields[0].size() != 1 || !whole(fields[1], task)) {
+    if (line.size() < 2 || line[1] != '\t') {
         return std::nullopt;
     }
-    record.task = static_cast<int>(task);
-    check_outcome& o = record.outcome;
-    long numbers[4] = {0, 0, 0, 0};
-    switch (fields[0][0]) {
+    worker_record record;
+    switch (line[0]) {
     case 'S':
         record.type = worker_record::kind::started;
-        return fields.size() == 2 ? std::optional<worker_record>(record) : std::nullopt;
+        break;
     case 'P':
         record.type = worker_record::kind::progress;
-        if (fields.size() != 6) {
-            return std::nullopt;
-        }
-        for (int i = 0; i < 4; ++i) {
-            if (!whole(fields[2 + i], numbers[i])) {
-                return std::nullopt;
-            }
-        }
-        record.explored = numbers[0];
-        record.queued = static_cast<std::size_t>(numbers[1]);
-        o.findings = static_cast<int>(numbers[2]);
-        o.states = numbers[3];
-        return record;
+        break;
     case 'F':
         record.type = worker_record::kind::finished;
-        if (fields.size() != 7) {
-            return std::nullopt;
-        }
-        for (int i = 0; i < 3; ++i) {
-            if (!whole(fields[2 + i], numbers[i])) {
-                return std::nullopt;
-            }
-        }
-        o.verified = numbers[0] != 0;
-        o.findings = static_cast<int>(numbers[1]);
-        o.states = numbers[2];
-        o.seconds = std::strtod(fields[5].c_str(), nullptr);
-        o.stopped = unescaped(fields[6]);
-        return record;
+        break;
     default:
         return std::nullopt;
     }
+    std::map<std::string, std::string> fields;
+    std::size_t start = 2;
+    while (start <= line.size()) {
+        std::size_t tab = line.find('\t', start);
+        if (tab == std::string::npos) {
+            tab = line.size();
+        }
+        const std::string field = line.substr(start, tab - start);
+        const std::size_t equals = field.find('=');
+        if (equals == std::string::npos) {
+            return std::nullopt;
+        }
+        fields[field.substr(0, equals)] = field.substr(equals + 1);
+        start = tab + 1;
+    }
+    check_outcome& o = record.outcome;
+    long number = 0;
+    auto read = [&fields, &number](const char* key) {
+        auto found = fields.find(key);
+        return found != fields.end() && whole(found->second, number);
+    };
+    if (!read("task")) {
+        return std::nullopt;
+    }
+    record.task = static_cast<int>(number);
+    if (record.type == worker_record::kind::started) {
+        return record;
+    }
+    if (!read("findings")) {
+        return std::nullopt;
+    }
+    o.findings = static_cast<int>(number);
+    if (!read("states")) {
+        return std::nullopt;
+    }
+    o.states = number;
+    if (record.type == worker_record::kind::progress) {
+        if (!read("explored")) {
+            return std::nullopt;
+        }
+        record.explored = number;
+        if (!read("queued")) {
+            return std::nullopt;
+        }
+        record.queued = static_cast<std::size_t>(number);
+        return record;
+    }
+    const std::pair<const char*, int*> figures[] = {{"bounded", &o.bounded},
+                                                    {"trace_steps", &o.trace_steps},
+                                                    {"frames", &o.frames},
+                                                    {"invariant_clauses", &o.invariant_clauses}};
+    for (const auto& [key, target] : figures) {
+        if (!read(key)) {
+            return std::nullopt;
+        }
+        *target = static_cast<int>(number);
+    }
+    if (!read("verified")) {
+        return std::nullopt;
+    }
+    o.verified = number != 0;
+    if (!read("internal_error")) {
+        return std::nullopt;
+    }
+    o.internal_error = number != 0;
+    if (fields.count("seconds") == 0 || fields.count("method") == 0 ||
+        fields.count("stopped") == 0) {
+        return std::nullopt;
+    }
+    o.seconds = std::strtod(fields["seconds"].c_str(), nullptr);
+    o.method = unescaped(fields["method"]);
+    o.stopped = unescaped(fields["stopped"]);
+    return record;
 }

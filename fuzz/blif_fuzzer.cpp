@@ -1,6 +1,7 @@
 // libFuzzer entry: every input is a model file, loaded as the window loads it and, when
-// small, checked on its first output. A crash, a sanitizer report, a leak or an exit
-// without one of the program's fatal messages is a finding.
+// small, checked on its first output, by exploration and by the proof engine. A crash, a
+// sanitizer report, a leak, an exit without one of the program's fatal messages, an
+// internal error of the proof engine, or a verdict on which the two disagree is a finding.
 #include <unistd.h>
 
 #include <cstddef>
@@ -18,6 +19,8 @@
 #include "blif/load.h"
 #include "check/checks.h"
 #include "expr/wood.h"
+#include "proof/proof_check.h"
+#include "proof/session.h"
 
 namespace {
 
@@ -86,11 +89,32 @@ void run_checks(const blif_load_result& model) {
         free_signal_count(*automaton) > max_checked_free_signals)
         return;
     const std::list<std::string> names(model.output_names.begin(), model.output_names.end());
-    check_always_true_property(model.rst_name, automaton, names, 0);
-    check_always_false_property(model.rst_name, automaton, names, 0);
-    check_exists_true_property(model.rst_name, automaton, names, 0);
-    check_exists_false_property(model.rst_name, automaton, names, 0);
-    check_backward_always_false_property(model.rst_name, automaton, names, 0);
+    const std::pair<const char*,
+                    int (*)(std::string, b_automaton*, std::list<std::string>, int, check_run*)>
+        checks[] = {
+            {"always-true", check_always_true_property},
+            {"always-false", check_always_false_property},
+            {"exists-true", check_exists_true_property},
+            {"exists-false", check_exists_false_property},
+            {"backward-always-false", check_backward_always_false_property},
+        };
+    proof_session session(*automaton, 8);
+    // An output without equation has no value in the explored cases; the proof engine lets
+    // it take any value, so only defined outputs are compared.
+    const long output = 2L * automaton->nb_state_vars() + automaton->nb_inputs();
+    const bool defined = automaton->wood_associee()->defined().count(output) != 0;
+    for (const auto& [name, explore] : checks) {
+        const bool explored = explore(model.rst_name, automaton, names, 0, nullptr) != 0;
+        const proof_check& check = *proof_check_named(name);
+        const check_verdict proved =
+            verdict_of(check, session.answer(0, check.value, proof_method::ic3));
+        session.answer(0, check.value, proof_method::bmc);
+        if (defined &&
+            proved != (explored ? check_verdict::verified : check_verdict::not_verified)) {
+            std::fprintf(stderr, "%s: exploration and ic3 disagree\n", name);
+            std::abort();
+        }
+    }
 }
 
 struct harness {

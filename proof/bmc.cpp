@@ -1,0 +1,127 @@
+// The unrolling: a node at step t is encoded on first use, after the nodes it reads (an
+// explicit stack, since a register at step t reads its next-state logic at step t - 1).
+// Registers at step 0 are the initial values; free signals get a fresh variable per step.
+#include "proof/bmc.h"
+
+#include <map>
+#include <utility>
+
+#include "base/stop_request.h"
+#include "proof/circuit.h"
+#include "proof/cnf.h"
+#include "proof/sat_solver.h"
+
+struct bmc_engine::state {
+    explicit state(const sequential_circuit& circuit) : circuit(circuit) {
+        solver.add_clause({true_variable});
+    }
+
+    static constexpr int true_variable = 1;
+
+    const sequential_circuit& circuit;
+    sat_solver solver;
+    int next_variable = 2;
+    std::vector<std::vector<int>> steps; // steps[t][node]: solver literal, 0 when not encoded
+    std::map<aig_literal, int> refuted;  // depths (in steps) known to give no run, per literal
+
+    int& slot(std::uint32_t node, std::size_t t) {
+        while (steps.size() <= t) {
+            steps.emplace_back(circuit.graph().node_count(), 0);
+        }
+        return steps[t][node];
+    }
+
+    // The solver literal of the graph literal at step t, encoding what it needs.
+    int literal_at(aig_literal literal, std::size_t t) {
+        const int node = node_at(node_of(literal), t);
+        return is_inverted(literal) ? -node : node;
+    }
+
+    int node_at(std::uint32_t root, std::size_t root_step) {
+        const and_inverter_graph& graph = circuit.graph();
+        std::vector<std::pair<std::uint32_t, std::size_t>> pending{{root, root_step}};
+        while (!pending.empty()) {
+            const auto [node, t] = pending.back();
+            if (slot(node, t) != 0) {
+                pending.pop_back();
+                continue;
+            }
+            if (node == 0) {
+                slot(node, t) = -true_variable;
+                pending.pop_back();
+                continue;
+            }
+            const int k = circuit.register_of(node);
+            if (k >= 0) {
+                const circuit_register& r = circuit.registers()[k];
+                if (t == 0) {
+                    slot(node, t) = r.initial ? true_variable : -true_variable;
+                    pending.pop_back();
+                } else if (const int next = slot(node_of(r.next), t - 1); next != 0) {
+                    slot(node, t) = is_inverted(r.next) ? -next : next;
+                    pending.pop_back();
+                } else {
+                    pending.emplace_back(node_of(r.next), t - 1);
+                }
+                continue;
+            }
+            if (!graph.is_and(node)) {
+                slot(node, t) = next_variable++;
+                pending.pop_back();
+                continue;
+            }
+            const int left = slot(node_of(graph.left(node)), t);
+            const int right = slot(node_of(graph.right(node)), t);
+            if (left == 0 || right == 0) {
+                if (left == 0) {
+                    pending.emplace_back(node_of(graph.left(node)), t);
+                }
+                if (right == 0) {
+                    pending.emplace_back(node_of(graph.right(node)), t);
+                }
+                continue;
+            }
+            const int output = next_variable++;
+            add_and_clauses(solver, output, is_inverted(graph.left(node)) ? -left : left,
+                            is_inverted(graph.right(node)) ? -right : right);
+            slot(node, t) = output;
+            pending.pop_back();
+        }
+        return slot(root, root_step);
+    }
+
+    std::vector<std::vector<bool>> free_values(std::size_t steps_taken) {
+        std::vector<std::vector<bool>> values;
+        for (std::size_t t = 0; t < steps_taken; ++t) {
+            std::vector<bool> step;
+            for (const circuit_free_signal& signal : circuit.free_signals()) {
+                const int literal = t < steps.size() ? steps[t][node_of(signal.value)] : 0;
+                step.push_back(literal != 0 && solver.value(literal));
+            }
+            values.push_back(std::move(step));
+        }
+        return values;
+    }
+};
+
+bmc_engine::bmc_engine(const sequential_circuit& circuit)
+    : state_(std::make_unique<state>(circuit)) {}
+
+bmc_engine::~bmc_engine() = default;
+
+std::optional<std::vector<std::vector<bool>>> bmc_engine::shortest_run(aig_literal bad,
+                                                                       int most_steps) {
+    state& s = *state_;
+    int& refuted = s.refuted[bad];
+    for (int t = refuted; t < most_steps; ++t) {
+        stop_if_requested();
+        const int literal = s.literal_at(bad, static_cast<std::size_t>(t));
+        if (s.solver.solve({literal})) {
+            return s.free_values(static_cast<std::size_t>(t) + 1);
+        }
+        // No run of t + 1 steps makes it true: a fact of the model, kept for every question.
+        s.solver.add_clause({-literal});
+        refuted = t + 1;
+    }
+    return std::nullopt;
+}

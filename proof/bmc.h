@@ -1,0 +1,30 @@
+// Bounded model checking: the circuit unrolled step by step on one solver, each step's
+// logic encoded only where a question reads it. Depths are tried in increasing order, so
+// the run found is a shortest one. Unrollings and refuted depths stay for the next
+// question.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "proof/aig.h"
+
+class sequential_circuit;
+
+class bmc_engine {
+public:
+    explicit bmc_engine(const sequential_circuit& circuit);
+    ~bmc_engine();
+    bmc_engine(const bmc_engine&) = delete;
+    bmc_engine& operator=(const bmc_engine&) = delete;
+
+    // The free values of a shortest run from the initial state, of at most `most_steps`
+    // steps, whose last step makes the literal true; nothing when there is none. Polls
+    // the stop request.
+    std::optional<std::vector<std::vector<bool>>> shortest_run(aig_literal bad, int most_steps);
+
+private:
+    struct state;
+    std::unique_ptr<state> state_;
+};

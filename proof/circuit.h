@@ -1,0 +1,61 @@
+// A loaded model as a sequential circuit over an and-inverter graph: registers with their
+// initial values and next-state logic, free signals (the inputs, and every signal without
+// an equation, chosen anew at each step) and outputs. Built once per model.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "proof/aig.h"
+
+class b_automaton;
+
+struct circuit_register {
+    std::string name; // the model's own name
+    aig_literal value;
+    aig_literal next; // the value after the step
+    bool initial;
+};
+
+struct circuit_free_signal {
+    std::string name; // the model's own name
+    long variable;    // the model's variable index
+    aig_literal value;
+};
+
+struct circuit_output {
+    std::string name;
+    aig_literal value;
+};
+
+class sequential_circuit {
+public:
+    // Translates the model's equations (decision diagrams) into the graph.
+    explicit sequential_circuit(b_automaton& automaton);
+
+    const and_inverter_graph& graph() const { return graph_; }
+    const std::vector<circuit_register>& registers() const { return registers_; }
+    const std::vector<circuit_free_signal>& free_signals() const { return free_signals_; }
+    const std::vector<circuit_output>& outputs() const { return outputs_; }
+
+    // The register or free signal that a leaf stands for, or -1.
+    int register_of(std::uint32_t node) const { return register_of_node_[node]; }
+    int free_signal_of(std::uint32_t node) const { return free_signal_of_node_[node]; }
+
+    // The registers the roots depend on through any number of steps, in increasing order:
+    // the sequential cone of influence.
+    std::vector<int> registers_in_cone(const std::vector<aig_literal>& roots) const;
+
+private:
+    and_inverter_graph graph_;
+    std::vector<circuit_register> registers_;
+    std::vector<circuit_free_signal> free_signals_;
+    std::vector<circuit_output> outputs_;
+    std::vector<int> register_of_node_;
+    std::vector<int> free_signal_of_node_;
+};
+
+// A name as the model writes it: the part before the first blank. Signals that play two
+// roles get internal variable names made of the model's name, a blank and the role.
+std::string model_name(const std::string& variable_name);

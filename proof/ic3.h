@@ -1,0 +1,45 @@
+// IC3 (property-directed reachability) over the frames of one model: decides whether a
+// literal of the circuit can be true on a reachable transition. Bad states are blocked at
+// the last frame through proof obligations, handled lowest frame first; a blocked cube is
+// generalized by dropping literals (with the solver's failed assumptions) and pushed to
+// the highest frame it holds in; lemmas are propagated until two frames agree. Frames and
+// lemmas stay for the next literal asked.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "proof/certificate.h"
+#include "proof/frames.h"
+
+class sequential_circuit;
+
+struct ic3_outcome {
+    bool reachable = false;
+    // When reachable: the free signals' values at each step of a run from the initial
+    // state whose last step makes the literal true.
+    std::vector<std::vector<bool>> free_values;
+    // When unreachable: cubes that no reachable state lies in. Their complements form an
+    // inductive invariant that excludes the literal.
+    std::vector<cube> invariant;
+    int frames = 0;
+};
+
+// The invariant as clauses over register numbers: each clause excludes one cube.
+std::vector<invariant_clause> clauses_of(const sequential_circuit& circuit,
+                                         const std::vector<cube>& invariant);
+
+class ic3_engine {
+public:
+    explicit ic3_engine(const sequential_circuit& circuit);
+    ~ic3_engine();
+    ic3_engine(const ic3_engine&) = delete;
+    ic3_engine& operator=(const ic3_engine&) = delete;
+
+    // Polls the stop request; throws check_stopped when asked to stop.
+    ic3_outcome decide(aig_literal bad);
+
+private:
+    struct state;
+    std::unique_ptr<state> state_;
+};

@@ -1,0 +1,104 @@
+// Writing of the text report of one answer.
+#include "proof/report.h"
+
+#include <ostream>
+
+#include "proof/circuit.h"
+#include "proof/proof_check.h"
+#include "proof/session.h"
+
+namespace {
+
+const char* verdict_text(check_verdict verdict) {
+    switch (verdict) {
+    case check_verdict::verified:
+        return "VERIFIED";
+    case check_verdict::not_verified:
+        return "NOT VERIFIED";
+    case check_verdict::bounded:
+        break;
+    }
+    return "NO COUNTEREXAMPLE UP TO";
+}
+
+template <typename Names>
+void write_values(std::ostream& out, const char* group, const Names& names,
+                  const std::vector<bool>& values) {
+    out << "  " << group << ':';
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        out << ' ' << names[i].name << '=' << (values[i] ? '1' : '0');
+    }
+    out << '\n';
+}
+
+void write_trace(std::ostream& out, const sequential_circuit& circuit, const proof_answer& answer) {
+    const std::vector<trace_step>& steps = answer.witness.steps;
+    out << "TRACE: " << steps.size() << " steps from the initial state, replayed on the model's "
+        << "equations\n";
+    for (std::size_t t = 0; t < steps.size(); ++t) {
+        out << "STEP " << t << '\n';
+        write_values(out, "registers", circuit.registers(), steps[t].registers);
+        write_values(out, "inputs", circuit.free_signals(), steps[t].free_values);
+        write_values(out, "outputs", circuit.outputs(), steps[t].outputs);
+    }
+    out << "END: " << circuit.outputs()[answer.output].name << '=' << (answer.value ? 1 : 0)
+        << " at step " << steps.size() - 1 << '\n';
+}
+
+void write_invariant(std::ostream& out, const sequential_circuit& circuit,
+                     const proof_answer& answer) {
+    out << "INVARIANT: " << answer.invariant.size()
+        << " clauses over the registers, checked with a fresh solver\n";
+    for (const invariant_clause& clause : answer.invariant) {
+        out << ' ';
+        const char* separator = " ";
+        for (const register_literal& literal : clause) {
+            out << separator << (literal.value ? "" : "!")
+                << circuit.registers()[literal.register_number].name;
+            separator = " + ";
+        }
+        out << '\n';
+    }
+}
+
+} // namespace
+
+const char* method_name(const proof_answer& answer) {
+    return answer.method == proof_method::ic3 ? "ic3" : "bmc";
+}
+
+void write_proof_report(std::ostream& out, const sequential_circuit& circuit,
+                        const proof_check& check, const proof_answer& answer) {
+    const std::string& output = circuit.outputs()[answer.output].name;
+    const check_verdict verdict = verdict_of(check, answer);
+    out << "CHECK PROPERTY: " << output << check.property_text << '\n'
+        << "CHECK: " << check.name << '\n'
+        << "METHOD: " << method_name(answer) << '\n'
+        << "QUESTION: can a reachable transition give " << output << " the value "
+        << (answer.value ? 1 : 0) << "?\n"
+        << "ANSWER: ";
+    switch (answer.verdict) {
+    case reach_verdict::reachable:
+        out << "yes, by a trace of " << answer.witness.steps.size() << " steps (" << answer.found_by
+            << ")\n";
+        break;
+    case reach_verdict::unreachable:
+        out << "no, by an inductive invariant of " << answer.invariant.size() << " clauses ("
+            << answer.found_by << ", " << answer.frames << " frames)\n";
+        break;
+    case reach_verdict::bounded:
+        out << "NO COUNTEREXAMPLE UP TO " << answer.bound << ": no trace of at most "
+            << answer.bound << " steps gives it\n";
+        break;
+    }
+    out << "VERDICT: " << verdict_text(verdict);
+    if (verdict == check_verdict::bounded) {
+        out << ' ' << answer.bound;
+    }
+    out << "\n\n";
+    if (answer.verdict == reach_verdict::reachable) {
+        write_trace(out, circuit, answer);
+    } else if (answer.verdict == reach_verdict::unreachable) {
+        write_invariant(out, circuit, answer);
+    }
+}

@@ -1,0 +1,37 @@
+// The plain-text report of one answer of the proof engine, written to the check's report
+// file (docs/proof-report.md shows examples). Layout, one item per line:
+//
+//   CHECK PROPERTY: <output><property text>        as " IS ALWAYS TRUE"
+//   CHECK: <check>                                  as "always-true"
+//   METHOD: <ic3 | bmc>
+//   QUESTION: can a reachable transition give <output> the value <0 | 1>?
+//   ANSWER: <one of the three below>
+//     yes, by a trace of <n> steps (<how it was found>)
+//     no, by an inductive invariant of <m> clauses (ic3, <f> frames)
+//     NO COUNTEREXAMPLE UP TO <k>: no trace of at most <k> steps gives it
+//   VERDICT: <VERIFIED | NOT VERIFIED | NO COUNTEREXAMPLE UP TO <k>>
+//   (empty line)
+// then for a trace:
+//   TRACE: <n> steps from the initial state, replayed on the model's equations
+//   STEP <t>                                        t from 0 to n - 1
+//     registers: <name>=<0|1> ...                  the state at the start of step t
+//     inputs: <name>=<0|1> ...                     inputs and signals without equation
+//     outputs: <name>=<0|1> ...                    what step t gives
+//   END: <output>=<value> at step <n - 1>
+// or for an invariant:
+//   INVARIANT: <m> clauses over the registers, checked with a fresh solver
+//     <literal> + <literal> ...                     one clause a line, "!" negates
+// Names are the model's own; a line whose group is empty ends after its colon.
+#pragma once
+
+#include <iosfwd>
+
+struct proof_answer;
+struct proof_check;
+class sequential_circuit;
+
+void write_proof_report(std::ostream& out, const sequential_circuit& circuit,
+                        const proof_check& check, const proof_answer& answer);
+
+// "ic3" or "bmc".
+const char* method_name(const proof_answer& answer);

@@ -1,0 +1,174 @@
+// The order of work for one question: a kept answer; then random runs shared by every
+// question of the model (cheap witnesses); then the chosen engine. Every run found is kept
+// for all the questions it answers, and replayed once, whole, before any answer uses it;
+// invariants are checked on the way out.
+#include "proof/session.h"
+
+#include <stdexcept>
+
+#include "proof/bmc.h"
+#include "proof/circuit.h"
+#include "proof/ic3.h"
+#include "proof/internal_error.h"
+#include "proof/replay.h"
+#include "proof/simulation.h"
+
+namespace {
+
+constexpr std::uint64_t random_seed = 0x7472656C76616E65ULL;
+const char* const simulation_origin = "random simulation";
+const char* const ic3_origin = "ic3";
+const char* const bmc_origin = "bounded model checking";
+
+proof_answer answer_of(int output, bool value, proof_method method, reach_verdict verdict,
+                       const std::string& found_by) {
+    proof_answer result;
+    result.output = output;
+    result.value = value;
+    result.method = method;
+    result.verdict = verdict;
+    result.found_by = found_by;
+    return result;
+}
+
+} // namespace
+
+struct proof_session::engines {
+    std::unique_ptr<ic3_engine> ic3;
+    std::unique_ptr<bmc_engine> bmc;
+};
+
+struct proof_session::run_record {
+    trace run;
+    bool replayed = false;
+};
+
+proof_session::proof_session(b_automaton& automaton, int bmc_depth)
+    : automaton_(automaton), bmc_depth_(bmc_depth),
+      circuit_(std::make_unique<sequential_circuit>(automaton)),
+      replayer_(std::make_unique<trace_replayer>(automaton)),
+      engines_(std::make_unique<engines>()) {}
+
+proof_session::~proof_session() = default;
+
+std::uint32_t proof_session::bad_literal(int output, bool value) const {
+    return invert_if(circuit_->outputs()[output].value, !value);
+}
+
+void proof_session::learn_run(const std::vector<std::vector<bool>>& free_values,
+                              const char* found_by) {
+    auto record = std::make_shared<run_record>();
+    record->run = run_of(*circuit_, free_values);
+    const std::vector<trace_step>& steps = record->run.steps;
+    for (std::size_t t = 0; t < steps.size(); ++t) {
+        for (std::size_t j = 0; j < steps[t].outputs.size(); ++j) {
+            const std::pair<int, bool> key(static_cast<int>(j), steps[t].outputs[j]);
+            auto known = known_runs_.find(key);
+            if (known == known_runs_.end() || known->second.steps > t + 1) {
+                known_runs_[key] = {record, t + 1, found_by};
+            }
+        }
+    }
+}
+
+void proof_session::simulate_once() {
+    if (simulated_) {
+        return;
+    }
+    simulated_ = true;
+    std::vector<output_value> wanted;
+    for (int j = 0; j < static_cast<int>(circuit_->outputs().size()); ++j) {
+        wanted.push_back({j, false});
+        wanted.push_back({j, true});
+    }
+    for (const auto& run : random_witnesses(*circuit_, wanted, random_seed)) {
+        learn_run(run, simulation_origin);
+    }
+}
+
+proof_answer proof_session::reachable_answer(int output, bool value, proof_method method,
+                                             const known_run& known, const std::string& found_by) {
+    if (!known.run->replayed) {
+        replayer_->replay(known.run->run);
+        known.run->replayed = true;
+    }
+    proof_answer result = answer_of(output, value, method, reach_verdict::reachable, found_by);
+    result.witness.free_variables = known.run->run.free_variables;
+    result.witness.steps.assign(known.run->run.steps.begin(),
+                                known.run->run.steps.begin() + static_cast<long>(known.steps));
+    replayer_->check_last_step(result.witness, output, value);
+    return result;
+}
+
+proof_answer proof_session::by_ic3(int output, bool value) {
+    if (auto known = known_runs_.find({output, value}); known != known_runs_.end()) {
+        return reachable_answer(output, value, proof_method::ic3, known->second,
+                                known->second.found_by);
+    }
+    if (!engines_->ic3) {
+        engines_->ic3 = std::make_unique<ic3_engine>(*circuit_);
+    }
+    const ic3_outcome outcome = engines_->ic3->decide(bad_literal(output, value));
+    if (outcome.reachable) {
+        learn_run(outcome.free_values, ic3_origin);
+        auto known = known_runs_.find({output, value});
+        if (known == known_runs_.end()) {
+            throw proof_internal_error("the run found by ic3 does not give the value sought");
+        }
+        proof_answer result =
+            reachable_answer(output, value, proof_method::ic3, known->second, ic3_origin);
+        result.frames = outcome.frames;
+        return result;
+    }
+    proof_answer result =
+        answer_of(output, value, proof_method::ic3, reach_verdict::unreachable, ic3_origin);
+    result.frames = outcome.frames;
+    result.invariant = clauses_of(*circuit_, outcome.invariant);
+    check_invariant(automaton_, result.invariant, output, value);
+    return result;
+}
+
+proof_answer proof_session::by_bmc(int output, bool value) {
+    // A run already known bounds the search: only shorter ones need looking for.
+    int most_steps = bmc_depth_;
+    auto known = known_runs_.find({output, value});
+    if (known != known_runs_.end() && known->second.steps <= static_cast<std::size_t>(bmc_depth_)) {
+        most_steps = static_cast<int>(known->second.steps) - 1;
+    }
+    if (!engines_->bmc) {
+        engines_->bmc = std::make_unique<bmc_engine>(*circuit_);
+    }
+    if (auto run = engines_->bmc->shortest_run(bad_literal(output, value), most_steps)) {
+        learn_run(*run, bmc_origin);
+        known = known_runs_.find({output, value});
+        if (known == known_runs_.end() || known->second.steps != run->size()) {
+            throw proof_internal_error("the run found by bounded model checking is not the "
+                                       "shortest one");
+        }
+        return reachable_answer(output, value, proof_method::bmc, known->second, bmc_origin);
+    }
+    if (most_steps < bmc_depth_) {
+        // Nothing shorter than the known run: it is a shortest one.
+        return reachable_answer(output, value, proof_method::bmc, known->second,
+                                known->second.found_by +
+                                    "; bounded model checking found none shorter");
+    }
+    proof_answer result =
+        answer_of(output, value, proof_method::bmc, reach_verdict::bounded, bmc_origin);
+    result.bound = bmc_depth_;
+    return result;
+}
+
+const proof_answer& proof_session::answer(int output, bool value, proof_method method) {
+    const auto key = std::make_tuple(output, value, method);
+    if (auto kept = answers_.find(key); kept != answers_.end()) {
+        return kept->second;
+    }
+    if (output < 0 || static_cast<std::size_t>(output) >= circuit_->outputs().size()) {
+        throw std::out_of_range("no output " + std::to_string(output) + " in the model");
+    }
+    simulate_once();
+    proof_answer result =
+        method == proof_method::ic3 ? by_ic3(output, value) : by_bmc(output, value);
+    return answers_.emplace(key, std::move(result)).first->second;
+}

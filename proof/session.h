@@ -1,0 +1,89 @@
+// The proof engine as its callers see it: one session per loaded model answers questions
+// of the form "can a reachable transition (a reachable state, any free values) give output
+// o the value v?". The session shares the model's graph and encodings, the IC3 frames and
+// lemmas, the unrolling, and every run found, across its questions; each answer is kept.
+//
+// Every trace is replayed on the model's equations and every invariant is checked with a
+// fresh solver before an answer is given; a failure throws proof_internal_error. A stop
+// request throws check_stopped from any question (base/stop_request.h); the session stays
+// usable. The automaton must outlive the session, which reads its equations but makes no
+// decision-diagram node.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "proof/certificate.h"
+#include "proof/trace.h"
+
+class b_automaton;
+class sequential_circuit;
+class trace_replayer;
+
+enum class proof_method { ic3, bmc };
+
+enum class reach_verdict {
+    reachable,   // a trace from the initial state gives the value on its last step
+    unreachable, // an inductive invariant excludes it
+    bounded,     // no trace of at most the bound's number of steps gives it (bmc only)
+};
+
+struct proof_answer {
+    int output = 0;
+    bool value = false;
+    proof_method method = proof_method::ic3;
+    reach_verdict verdict = reach_verdict::bounded;
+    // How the answer was found: "random simulation", "ic3" or "bounded model checking".
+    std::string found_by;
+    trace witness;                           // when reachable; replayed
+    std::vector<invariant_clause> invariant; // when unreachable; checked
+    int frames = 0;                          // ic3: frames when it answered
+    int bound = 0;                           // bmc: the most steps a trace was sought with
+};
+
+class proof_session {
+public:
+    // bmc_depth: the most steps of a trace that bounded model checking looks for.
+    explicit proof_session(b_automaton& automaton, int bmc_depth = 50);
+    ~proof_session();
+    proof_session(const proof_session&) = delete;
+    proof_session& operator=(const proof_session&) = delete;
+
+    // The answer for output `output` (by index; std::out_of_range when there is none) and
+    // value `value`, computed on first request. With bmc, a trace is a shortest one.
+    const proof_answer& answer(int output, bool value, proof_method method);
+
+    const sequential_circuit& circuit() const { return *circuit_; }
+
+private:
+    struct engines;
+    struct run_record;
+    // The shortest prefix known of a run that answers a question.
+    struct known_run {
+        std::shared_ptr<run_record> run;
+        std::size_t steps;
+        std::string found_by;
+    };
+
+    // The question's bad literal, true on the transitions that give the value.
+    std::uint32_t bad_literal(int output, bool value) const;
+    // Records the run for every question whose answer it shortens.
+    void learn_run(const std::vector<std::vector<bool>>& free_values, const char* found_by);
+    void simulate_once();
+    proof_answer reachable_answer(int output, bool value, proof_method method,
+                                  const known_run& known, const std::string& found_by);
+    proof_answer by_ic3(int output, bool value);
+    proof_answer by_bmc(int output, bool value);
+
+    b_automaton& automaton_;
+    int bmc_depth_;
+    std::unique_ptr<sequential_circuit> circuit_;
+    std::unique_ptr<trace_replayer> replayer_;
+    std::unique_ptr<engines> engines_;
+    bool simulated_ = false;
+    std::map<std::pair<int, bool>, known_run> known_runs_;
+    std::map<std::tuple<int, bool, proof_method>, proof_answer> answers_;
+};

@@ -1,0 +1,86 @@
+// Writing of a Value Change Dump: declarations, the values at time 0, then only changes;
+// a last time stamp closes the last step.
+#include "proof/vcd.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <vector>
+
+#include "proof/circuit.h"
+#include "proof/trace.h"
+
+namespace {
+
+// Short identifiers made of the printable characters '!' to '~'.
+std::string identifier(std::size_t number) {
+    std::string code;
+    do {
+        code += static_cast<char>('!' + number % 94);
+        number /= 94;
+    } while (number > 0);
+    return code;
+}
+
+struct vcd_signal {
+    std::string name;
+    std::function<bool(const trace_step&)> value;
+};
+
+std::vector<vcd_signal> signals_of(const sequential_circuit& circuit) {
+    std::vector<vcd_signal> signals;
+    std::map<std::string, bool> named;
+    auto add = [&](const std::string& name, std::function<bool(const trace_step&)> value) {
+        if (named.emplace(name, true).second) {
+            signals.push_back({name, std::move(value)});
+        }
+    };
+    for (std::size_t k = 0; k < circuit.registers().size(); ++k) {
+        add(circuit.registers()[k].name, [k](const trace_step& s) { return s.registers[k]; });
+    }
+    for (std::size_t i = 0; i < circuit.free_signals().size(); ++i) {
+        add(circuit.free_signals()[i].name, [i](const trace_step& s) { return s.free_values[i]; });
+    }
+    for (std::size_t j = 0; j < circuit.outputs().size(); ++j) {
+        add(circuit.outputs()[j].name, [j](const trace_step& s) { return s.outputs[j]; });
+    }
+    return signals;
+}
+
+} // namespace
+
+void write_vcd(std::ostream& out, const sequential_circuit& circuit, const trace& run,
+               const std::string& scope) {
+    std::string module = scope.empty() ? std::string("model") : scope;
+    std::replace_if(
+        module.begin(), module.end(),
+        [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }, '_');
+    const std::vector<vcd_signal> signals = signals_of(circuit);
+    out << "$version trelvane-check $end\n"
+        << "$timescale 1ns $end\n"
+        << "$scope module " << module << " $end\n";
+    for (std::size_t s = 0; s < signals.size(); ++s) {
+        out << "$var wire 1 " << identifier(s) << ' ' << signals[s].name << " $end\n";
+    }
+    out << "$upscope $end\n$enddefinitions $end\n";
+
+    std::vector<int> shown(signals.size(), -1);
+    for (std::size_t t = 0; t < run.steps.size(); ++t) {
+        out << '#' << t << '\n';
+        if (t == 0) {
+            out << "$dumpvars\n";
+        }
+        for (std::size_t s = 0; s < signals.size(); ++s) {
+            const int value = signals[s].value(run.steps[t]) ? 1 : 0;
+            if (value != shown[s]) {
+                out << value << identifier(s) << '\n';
+                shown[s] = value;
+            }
+        }
+        if (t == 0) {
+            out << "$end\n";
+        }
+    }
+    out << '#' << run.steps.size() << '\n';
+}
