@@ -64,3 +64,36 @@ std::string without_times(const std::string& out) {
     static const std::regex json(R"("seconds": \d+\.\d{3})");
     return std::regex_replace(std::regex_replace(out, readable, "T s"), json, "\"seconds\": T");
 }
+
+std::string counter_model(int bits) {
+    std::ostringstream text;
+    text << ".model counter\n.outputs full one\n";
+    for (int k = 0; k < bits; ++k) {
+        text << ".latch n" << k << " c" << k << " 0\n";
+    }
+    text << ".names t0\n1\n";
+    for (int k = 0; k < bits; ++k) {
+        text << ".names t" << k << " c" << k << " t" << k + 1 << "\n11 1\n";
+        text << ".names c" << k << " t" << k << " n" << k << "\n10 1\n01 1\n";
+    }
+    text << ".names";
+    for (int k = 0; k < bits; ++k) {
+        text << " c" << k;
+    }
+    text << " full\n" << std::string(bits, '1') << " 1\n.names one\n1\n.end\n";
+    return text.str();
+}
+
+std::string parity_model() {
+    std::ostringstream text;
+    text << ".model parity\n.inputs";
+    for (int k = 0; k < 40; ++k) {
+        text << " i" << k;
+    }
+    text << "\n.outputs parity\n.names i0 x0\n1 1\n";
+    for (int k = 1; k < 40; ++k) {
+        text << ".names x" << k - 1 << " i" << k << " x" << k << "\n10 1\n01 1\n";
+    }
+    text << ".names x39 parity\n1 1\n.end\n";
+    return text.str();
+}

@@ -32,3 +32,12 @@ protected:
 // The output with every "<digits>.<3 digits> s" and every "seconds": figure made "T", so
 // that two runs compare equal.
 std::string without_times(const std::string& out);
+
+// A counter of `bits` bits that counts every step, its all-ones output `full`, and `one`,
+// always 1. Looking for `full` explores 2^bits states, each kept with its path; `one` is
+// found on the first step.
+std::string counter_model(int bits);
+
+// `parity` reads 40 inputs through a chain of exclusive ors: the initial state has 2^40
+// successor cases.
+std::string parity_model();

@@ -1,56 +1,33 @@
-// trelvane-check with --method ic3 and bmc, end to end on copies of the examples: the same
-// verdicts as the exploring checks, the JSON keys of these methods, a bounded search and
-// its exit status, refused checks, reports and waveforms.
+// trelvane-check with --method ic3, bmc and auto, end to end on copies of the examples: the
+// same verdicts as the exploring checks, the JSON keys of these methods, a bounded search
+// and its exit status, refused checks, reports and waveforms, the race of auto, and the
+// limits of a run applied to proofs.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
+
+#include "command_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct run_result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string file_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs the command in a fresh folder holding copies of the examples.
-class ProofCommand : public testing::Test {
+// The arguments as one line of words separated by spaces.
+class ProofCommand : public CheckCommand {
 protected:
-    void SetUp() override {
-        dir = fs::current_path() / "proof_runs" /
-              testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        for (const auto& entry :
-             fs::directory_iterator(fs::path(TRELVANE_SOURCE_DIR) / "examples")) {
-            fs::copy_file(entry.path(), dir / entry.path().filename());
+    command_result run(const std::string& arguments) {
+        std::istringstream words(arguments);
+        std::vector<std::string> split;
+        for (std::string word; words >> word;) {
+            split.push_back(word);
         }
+        return CheckCommand::run(split);
     }
-
-    run_result run(const std::string& arguments) {
-        const std::string command = "cd '" + dir.string() + "' && '" TRELVANE_CHECK_BINARY "' " +
-                                    arguments + " >out.txt 2>err.txt </dev/null";
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, file_text(dir / "out.txt"),
-                file_text(dir / "err.txt")};
-    }
-
-    fs::path dir;
 };
 
 // "output check" -> the "verified" value of each JSON line.
@@ -73,10 +50,10 @@ TEST_F(ProofCommand, MethodsGiveTheVerdictsOfExploration) {
     for (const char* model : {"traffic_light.blif", "counter4.blif", "arbiter.blif",
                               "shift_register.blif", "handshake.blif"}) {
         SCOPED_TRACE(model);
-        const run_result explored =
+        const command_result explored =
             run(std::string("-q --json -c forward -c backward-always-false ") + model);
-        const run_result ic3 = run(std::string("-q --json --method ic3 -c all ") + model);
-        const run_result bmc = run(std::string("-q --json --method bmc -c all ") + model);
+        const command_result ic3 = run(std::string("-q --json --method ic3 -c all ") + model);
+        const command_result bmc = run(std::string("-q --json --method bmc -c all ") + model);
         const std::map<std::string, std::string> expected = verdicts(explored.out);
         EXPECT_EQ(verdicts(ic3.out), expected);
         EXPECT_EQ(ic3.status, explored.status);
@@ -98,8 +75,8 @@ TEST_F(ProofCommand, MethodsGiveTheVerdictsOfExploration) {
 }
 
 TEST_F(ProofCommand, JsonKeysOfEachKindOfAnswer) {
-    const run_result proof = run("-q --json --method ic3 -o one_hot -c always-true -c "
-                                 "exists-true handshake.blif");
+    const command_result proof = run("-q --json --method ic3 -o one_hot -c always-true -c "
+                                     "exists-true handshake.blif");
     EXPECT_EQ(proof.status, 0);
     EXPECT_TRUE(std::regex_match(
         proof.out,
@@ -112,7 +89,7 @@ TEST_F(ProofCommand, JsonKeysOfEachKindOfAnswer) {
                    R"re("seconds": \d+\.\d{3}, "report": "handshake.blif.rst"\}
 )re"))) << proof.out;
 
-    const run_result bounded =
+    const command_result bounded =
         run("-q --json --method bmc --depth 10 -o wrap -c exists-true counter4.blif");
     EXPECT_EQ(bounded.status, 1);
     EXPECT_TRUE(std::regex_match(
@@ -124,7 +101,7 @@ TEST_F(ProofCommand, JsonKeysOfEachKindOfAnswer) {
 }
 
 TEST_F(ProofCommand, ReadableLinesAndReports) {
-    const run_result bounded =
+    const command_result bounded =
         run("-q --method bmc --depth 10 -o wrap -c exists-true -c exists-false counter4.blif");
     EXPECT_EQ(bounded.status, 1);
     EXPECT_TRUE(std::regex_match(
@@ -134,10 +111,10 @@ TEST_F(ProofCommand, ReadableLinesAndReports) {
                    "\\d+\\.\\d{3} s\n")))
         << bounded.out;
 
-    const run_result proof =
+    const command_result proof =
         run("-q --method ic3 --report-dir reports -o early_ack -c all handshake.blif");
     EXPECT_EQ(proof.status, 3);
-    const std::string report = file_text(dir / "reports" / "early_ack.always-false.rst");
+    const std::string report = read_file(dir / "reports" / "early_ack.always-false.rst");
     EXPECT_EQ(report.substr(0, report.find("ANSWER")),
               "CHECK PROPERTY: early_ack IS ALWAYS FALSE\n"
               "CHECK: always-false\n"
@@ -147,8 +124,8 @@ TEST_F(ProofCommand, ReadableLinesAndReports) {
 }
 
 TEST_F(ProofCommand, TracesAsWaveformsThatTheWaveformToolReads) {
-    const run_result result = run("-q --method bmc --vcd waves -o wrap -c always-false "
-                                  "-c always-true counter4.blif");
+    const command_result result = run("-q --method bmc --vcd waves -o wrap -c always-false "
+                                      "-c always-true counter4.blif");
     EXPECT_EQ(result.status, 3);
     for (const char* file : {"wrap.always-false.vcd", "wrap.always-true.vcd"}) {
         SCOPED_TRACE(file);
@@ -160,13 +137,13 @@ TEST_F(ProofCommand, TracesAsWaveformsThatTheWaveformToolReads) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "vcd2fst (package gtkwave)";
     }
     // The shortest trace to wrap = 1 counts to 15: 16 steps, the last at time 15.
-    const std::string wrap = file_text(dir / "waves" / "wrap.always-false.vcd");
+    const std::string wrap = read_file(dir / "waves" / "wrap.always-false.vcd");
     EXPECT_NE(wrap.find("\n#15\n"), std::string::npos);
     EXPECT_NE(wrap.find("\n#16\n"), std::string::npos);
 }
 
 TEST_F(ProofCommand, RefusedRequestsExitWithStatusTwo) {
-    const run_result exhaustive = run("--method ic3 -c exh-exists-true counter4.blif");
+    const command_result exhaustive = run("--method ic3 -c exh-exists-true counter4.blif");
     EXPECT_EQ(exhaustive.status, 2);
     EXPECT_EQ(exhaustive.err,
               "trelvane-check: check 'exh-exists-true' follows every path one state at a time "
@@ -175,6 +152,67 @@ TEST_F(ProofCommand, RefusedRequestsExitWithStatusTwo) {
     EXPECT_EQ(exhaustive.out, "");
     EXPECT_EQ(run("--vcd waves counter4.blif").status, 2);
     EXPECT_FALSE(fs::exists(dir / "waves"));
+}
+
+TEST_F(ProofCommand, AutoGivesTheVerdictsOfExploration) {
+    for (const char* model : {"traffic_light.blif", "arbiter.blif", "handshake.blif"}) {
+        SCOPED_TRACE(model);
+        const command_result explored = run(std::string("--json -c all ") + model);
+        const command_result automatic = run(std::string("--json --method auto -c all ") + model);
+        EXPECT_EQ(verdicts(automatic.out), verdicts(explored.out));
+        EXPECT_EQ(automatic.status, explored.status);
+        EXPECT_EQ(std::count(automatic.out.begin(), automatic.out.end(), '\n'),
+                  std::count(explored.out.begin(), explored.out.end(), '\n'));
+    }
+}
+
+TEST_F(ProofCommand, AutoTakesTheMethodThatAnswers) {
+    // Exploration stops at the parity model's first state, which has 2^40 successor cases;
+    // IC3 finds the trace at once.
+    write_file(dir / "parity.blif", parity_model());
+    const command_result parity = run("--method auto -c exists-true parity.blif");
+    EXPECT_EQ(parity.status, 0);
+    EXPECT_TRUE(
+        std::regex_match(parity.out, std::regex("parity  exists-true            VERIFIED "
+                                                "     ic3  trace 1 steps  \\d+\\.\\d{3} s\n")))
+        << parity.out;
+    EXPECT_EQ(read_file(dir / "parity.blif.rst").find("CHECK: exists-true\nMETHOD: ic3\n"),
+              std::string("CHECK PROPERTY: parity EXISTS AS TRUE\n").size());
+
+    // A 16-bit counter reaches `full` after 65,535 steps: exploration answers long before
+    // IC3 would, and IC3 drops the check.
+    write_file(dir / "counter.blif", counter_model(16));
+    const command_result counter =
+        run("--method auto --json -o full -c always-false -c exists-true counter.blif");
+    EXPECT_EQ(
+        without_times(counter.out),
+        R"({"output": "full", "check": "always-false", "method": "explore", "verified": )"
+        R"(false, "findings": 1, "states": 65535, "seconds": T, "report": "counter.blif.rst"})"
+        "\n"
+        R"({"output": "full", "check": "exists-true", "method": "explore", "verified": )"
+        R"(true, "findings": 1, "states": 65535, "seconds": T, "report": "counter.blif.rst"})"
+        "\n");
+    const std::string report = read_file(dir / "counter.blif.rst");
+    EXPECT_EQ(report.rfind("CHECK PROPERTY: full EXISTS AS TRUE\n", 0), 0u);
+    EXPECT_EQ(report.substr(report.rfind('\n', report.size() - 2) + 1),
+              "METHOD: explore (--method auto)\n");
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        EXPECT_EQ(entry.path().filename().string().find(".trelvane"), std::string::npos);
+    }
+}
+
+TEST_F(ProofCommand, TheTimeLimitStopsAProof) {
+    write_file(dir / "counter.blif", counter_model(16));
+    const command_result result =
+        run("--method ic3 --timeout 0.5 -o full -o one -c always-false counter.blif");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(std::regex_match(
+        result.out,
+        std::regex("full  always-false           STOPPED       ic3  \\d+\\.\\d{3} s  time limit of "
+                   "0.5 s reached. Raise it with --timeout SECONDS \\(0 for none\\).\n"
+                   "one   always-false           NOT VERIFIED  ic3  trace 1 steps  "
+                   "\\d+\\.\\d{3} s\n")))
+        << result.out;
 }
 
 } // namespace

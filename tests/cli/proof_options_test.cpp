@@ -41,7 +41,8 @@ TEST(ProofOptions, AllMeansTheFiveChecksTheEngineAnswers) {
 
 TEST(ProofOptions, Refusals) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{"--method", "pdr", "m.blif"}, "unknown method 'pdr' (expected explore, ic3, bmc or auto)"},
+        {{"--method", "pdr", "m.blif"},
+         "unknown method 'pdr' (expected explore, ic3, bmc or auto)"},
         {{"--depth", "0", "m.blif"}, "--depth needs a positive number of steps ('0' given)"},
         {{"--depth", "-3", "m.blif"}, "--depth needs a positive number of steps ('-3' given)"},
         {{"--depth", "1e3", "m.blif"}, "--depth needs a positive number of steps ('1e3' given)"},
