@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -99,10 +100,9 @@ private:
                 !lane_runs(plan_.lanes[static_cast<std::size_t>(lane)], setup_.tasks[t].check)) {
                 continue;
             }
-            bool held = false;
-            for (auto& w : workers_) {
-                held = held || (w->lane == lane && !w->idle() && w->next == task);
-            }
+            const bool held = std::any_of(workers_.begin(), workers_.end(), [&](const auto& w) {
+                return w->lane == lane && !w->idle() && w->next == task;
+            });
             if (!held) {
                 return std::make_pair(task, task + 1);
             }
@@ -112,7 +112,7 @@ private:
 
     std::string hand_out_work() {
         for (int lane = 0; lane < lane_count(); ++lane) {
-            for (auto& w : workers_) {
+            for (const auto& w : workers_) {
                 if (w->lane == lane && w->idle() && w->commands >= 0) {
                     if (std::optional<std::pair<int, int>> range = next_range(lane)) {
                         give(*w, *range);
@@ -123,10 +123,8 @@ private:
                     }
                 }
             }
-            int count = 0;
-            for (auto& w : workers_) {
-                count += w->lane == lane ? 1 : 0;
-            }
+            auto count = std::count_if(workers_.begin(), workers_.end(),
+                                       [lane](const auto& w) { return w->lane == lane; });
             for (; count < plan_.jobs; ++count) {
                 std::optional<std::pair<int, int>> range = next_range(lane);
                 if (!range) {
@@ -178,7 +176,7 @@ private:
         if (pid == 0) {
             // The ends of the other workers' pipes must not stay open here, or those
             // workers would never see the end of their commands.
-            for (auto& w : workers_) {
+            for (const auto& w : workers_) {
                 close(w->commands);
                 close(w->records);
             }
@@ -201,7 +199,7 @@ private:
 
     void wait_for_records() {
         std::vector<pollfd> waiting;
-        for (auto& w : workers_) {
+        for (const auto& w : workers_) {
             waiting.push_back({w->records, POLLIN, 0});
         }
         if (poll(waiting.data(), waiting.size(), watch_milliseconds) <= 0) {
@@ -285,7 +283,7 @@ private:
         }
         outcomes_[t] = outcome;
         winners_[t] = lane;
-        for (auto& w : workers_) {
+        for (const auto& w : workers_) {
             if (w->running == task) {
                 send_stop(*w, abandon_signal(), abandoned_text);
             }
@@ -337,7 +335,7 @@ private:
 
     void watch_resources() {
         const double now = steady_seconds();
-        for (auto& w : workers_) {
+        for (const auto& w : workers_) {
             if (w->running < 0 || w->killed) {
                 continue;
             }
@@ -354,7 +352,7 @@ private:
         }
         std::uint64_t total = resident_bytes(getpid());
         worker_process* largest = nullptr;
-        for (auto& w : workers_) {
+        for (const auto& w : workers_) {
             w->resident = w->killed ? 0 : resident_bytes(w->pid);
             total += w->resident;
             if (!w->killed && (largest == nullptr || w->resident > largest->resident)) {
@@ -394,14 +392,14 @@ private:
     }
 
     void end_all() {
-        for (auto& w : workers_) {
+        for (const auto& w : workers_) {
             if (w->commands >= 0) {
                 close(w->commands);
             }
             // Losers of a race may still be working on a check nobody waits for.
             kill(w->pid, SIGKILL);
         }
-        for (auto& w : workers_) {
+        for (const auto& w : workers_) {
             int status = 0;
             while (waitpid(w->pid, &status, 0) < 0 && errno == EINTR) {
             }
