@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing and builds trelvane in Release. With a display, opens the
-# window; without one, checks a bundled example with the batch command and prints the
-# verdicts.
+# Installs what the window and the batch command need and builds just those two in Release,
+# in build/ (no tests, benchmarks or fuzzers). With a display, opens the window; without one,
+# checks a bundled example with the batch command and prints the verdicts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j "$(nproc)"
+bash scripts/install-deps.sh run
+cmake --preset run
+cmake --build --preset run -j "$(nproc)"
 
-if [ -n "${DISPLAY:-}" ] && [ -x build/app/trelvane ]; then
+if [ -n "${DISPLAY:-}" ]; then
     exec build/app/trelvane
 fi
 
