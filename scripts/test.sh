@@ -1,20 +1,20 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test twice: a plain Release build
-# and an AddressSanitizer + UndefinedBehaviorSanitizer build; in between, fuzzes the model
-# loader for a minute.
+# Installs what is missing, then builds and runs every test twice: a plain Release build in
+# build-test/ and an AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/; in
+# between, fuzzes the model loader for a minute. Finding no test at all is a failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh all
 jobs=$(nproc)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j "$jobs"
-(cd build && ctest --output-on-failure -j "$jobs")
+cmake --preset test
+cmake --build --preset test -j "$jobs"
+ctest --preset test -j "$jobs"
 
 # Hostile input: a minute of fuzzing of the model loader and the checks (clang build).
 bash tools/fuzz.sh 60
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTRELVANE_SANITIZE=ON -DTRELVANE_BUILD_BENCH=OFF
-cmake --build build-asan -j "$jobs"
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs")
+cmake --preset asan
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs"

@@ -8,17 +8,14 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 shift || true
-build=build-fuzz
+build=build-fuzz # the binary folder of the fuzz preset
 corpus=$build/corpus
 artifacts=$build/artifacts
 log=$build/fuzz.log
 
 mkdir -p "$build"
-cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRELVANE_FUZZ=ON -DTRELVANE_BUILD_APP=OFF \
-    -DTRELVANE_BUILD_BENCH=OFF -DBUILD_TESTING=OFF >"$build/configure.log" 2>&1 ||
-    { tail -20 "$build/configure.log"; exit 1; }
-cmake --build "$build" --target blif_fuzzer -j "$(nproc)" >"$build/build.log" 2>&1 ||
+cmake --preset fuzz >"$build/configure.log" 2>&1 || { tail -20 "$build/configure.log"; exit 1; }
+cmake --build --preset fuzz -j "$(nproc)" >"$build/build.log" 2>&1 ||
     { tail -40 "$build/build.log"; exit 1; }
 
 mkdir -p "$corpus" "$artifacts"
