@@ -167,6 +167,11 @@ public:
         }
         running_task = -1;
         outcome.seconds = steady_seconds() - start;
+        if (method_ == check_method::explore) {
+            // The figures reached so far stay with a check that stopped.
+            outcome.findings = run.findings;
+            outcome.states = run.states;
+        }
         write_all(records_, encode_record(record));
         // A dropped check leaves the automaton and the proof session as usable as a
         // finished one; any other stop ends the worker.
@@ -194,15 +199,6 @@ private:
                 write_all(records_, encode_record(record));
             }
         };
-        // The figures reached so far stay with a check that stops.
-        struct keep_figures {
-            const check_run& run;
-            check_outcome& outcome;
-            ~keep_figures() {
-                outcome.findings = run.findings;
-                outcome.states = run.states;
-            }
-        } keep{run, outcome};
         outcome.verified =
             function_of(t.check)(written_file(setup_, task, lane_, "rst"), setup_.automaton,
                                  setup_.output_names, t.output_index, &run) != 0;
