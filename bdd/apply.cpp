@@ -36,8 +36,9 @@ linked_node bddpp_manager::make_node(int index, linked_node then_part, linked_no
     if (then_part.node == constant_ && else_part.node == constant_) {
         return {then_part.link, variable_nodes_[id_of_index_[index]]};
     }
-    // Most often an operation leaves an operand unchanged below it: that operand is then the
-    // node the table would find, and reading the operand, already at hand, spares the search.
+    // An operation that leaves an operand unchanged below its top (the conjunction with a
+    // function that the operand implies) has that operand for result: it is the node the
+    // table would find, and reading it, already at hand, spares the search.
     for (linked_node operand : operands) {
         if (is_made_of(operand, then_part, else_part)) {
             return operand;

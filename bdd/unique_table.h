@@ -41,12 +41,12 @@ public:
         return slot < slots_used_ && at(slot) == node && node->variable_id != free_mark;
     }
     bdd_node* at(std::uint32_t slot) const {
-        block_place place = place_of(slot);
-        return blocks_[place.block] + place.offset;
+        block_place where = place_of(slot);
+        return blocks_[where.block] + where.offset;
     }
     std::int64_t global_id(const bdd_node* node) const {
-        block_place place = place_of(node->slot);
-        return global_id_blocks_[place.block][place.offset];
+        block_place where = place_of(node->slot);
+        return global_id_blocks_[where.block][where.offset];
     }
     // Slots handed out so far: arrays indexed by slot need this many entries.
     std::uint32_t slots_used() const { return slots_used_; }
