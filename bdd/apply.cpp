@@ -5,6 +5,7 @@
 #include "base/process.h"
 
 #include <functional>
+#include <initializer_list>
 #include <iostream>
 #include <utility>
 
@@ -16,15 +17,32 @@ bool precedes(linked_node a, linked_node b) {
 linked_node read_through(int link, linked_node value) {
     return {link * value.link, value.node};
 }
+
+// Whether the node table holds `value` as the node of these two parts.
+bool is_made_of(linked_node value, linked_node then_part, linked_node else_part) {
+    const bdd_node* node = value.node;
+    return node->then_child == then_part.node && node->else_child == else_part.node &&
+           value.link == then_part.link && value.link * node->else_link_type == else_part.link &&
+           node->in_table;
+}
 } // namespace
 
-linked_node bddpp_manager::make_node(int index, linked_node then_part, linked_node else_part) {
+linked_node bddpp_manager::make_node(int index, linked_node then_part, linked_node else_part,
+                                     std::initializer_list<linked_node> operands) {
     if (then_part.node == else_part.node && then_part.link == else_part.link) {
         return then_part;
     }
     // The then edge stays normal: its link moves up to the result.
     if (then_part.node == constant_ && else_part.node == constant_) {
         return {then_part.link, variable_nodes_[id_of_index_[index]]};
+    }
+    // An operation that leaves an operand unchanged below its top (the conjunction with a
+    // function that the operand implies) has that operand for result: it is the node the
+    // table would find, and reading it, already at hand, spares the search.
+    for (linked_node operand : operands) {
+        if (is_made_of(operand, then_part, else_part)) {
+            return operand;
+        }
     }
     return {then_part.link,
             find_or_add(index, then_part.link * else_part.link, then_part.node, else_part.node)};
@@ -73,7 +91,13 @@ linked_node bddpp_manager::conjoin(linked_node x, linked_node y, bool disjunctio
         else_part = conjoin({x.link * a->else_link_type, a->else_child},
                             {y.link * b->else_link_type, b->else_child}, disjunction);
     }
-    result = make_node(ix < iy ? ix : iy, then_part, else_part);
+    if (ix < iy) {
+        result = make_node(ix, then_part, else_part, {x});
+    } else if (iy < ix) {
+        result = make_node(iy, then_part, else_part, {y});
+    } else {
+        result = make_node(ix, then_part, else_part, {x, y});
+    }
     if (result.node != constant_ && level_of(result.node) < ix && level_of(result.node) < iy) {
         report_inconsistent_result(disjunction, level_of(result.node), x, y, result);
     }
@@ -182,7 +206,7 @@ linked_node bddpp_manager::cofactor_by_cube(bdd_node* f, linked_node k) {
     } else {
         linked_node then_part = cofactor_by_cube(f->then_child, k);
         linked_node else_part = read_through(f->else_link_type, cofactor_by_cube(f->else_child, k));
-        result = make_node(index, then_part, else_part);
+        result = make_node(index, then_part, else_part, {{1, f}});
     }
     cache_.store(cached_op::cube_cofactor, {1, f}, k, result);
     return result;
@@ -236,7 +260,7 @@ linked_node bddpp_manager::cofactor_by_vector(bdd_node* f, const int* vector,
         linked_node then_part = cofactor_by_vector(f->then_child, vector, done);
         linked_node else_part =
             read_through(f->else_link_type, cofactor_by_vector(f->else_child, vector, done));
-        result = make_node(index, then_part, else_part);
+        result = make_node(index, then_part, else_part, {{1, f}});
     }
     done.emplace(f, result);
     return result;

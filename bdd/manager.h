@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <list>
 #include <map>
 #include <ostream>
@@ -180,7 +181,10 @@ private:
     linked_node cofactor_by_cube(bdd_node* f, linked_node k);
     linked_node cofactor_by_vector(bdd_node* f, const int* vector,
                                    std::unordered_map<bdd_node*, linked_node>& done);
-    linked_node make_node(int index, linked_node then_part, linked_node else_part);
+    // The node of the two parts at this index; an operand at that index, in the node table
+    // with exactly these parts, is returned as it is.
+    linked_node make_node(int index, linked_node then_part, linked_node else_part,
+                          std::initializer_list<linked_node> operands);
     [[noreturn]] void report_inconsistent_result(bool disjunction, int result_index, linked_node x,
                                                  linked_node y, linked_node result);
     const std::vector<long>& support_of(bdd_node* node);

@@ -25,6 +25,9 @@ struct bdd_node {
     int reference_count;
     std::uint32_t slot = no_slot; // place in its manager's pool, no_slot for a node of none
     signed char else_link_type;   // +1 normal, -1 inverse
+    // Whether the node table finds this node by its fields: an operation whose result has
+    // exactly this node's fields then returns the node without searching the table.
+    bool in_table = false;
 };
 
 // Key of a node: -1 or -3 stand for themselves; otherwise bits 41-63 hold the variable,

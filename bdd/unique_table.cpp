@@ -1,5 +1,6 @@
 // The node table: the pool of node blocks, the global ids by slot, and the open-addressing
-// index with linear probing, kept at most half full.
+// index with linear probing, kept at most three quarters full: entries keep hash bits, so a
+// longer probe mostly reads more entries of the same line, and a smaller index misses less.
 #include "bdd/unique_table.h"
 
 #include <new>
@@ -14,6 +15,8 @@ node_table::node_table() : index_(first_entry_count) {}
 node_table::~node_table() {
     for (unsigned block = 0; block < block_count_; ++block) {
         release_table_memory(blocks_[block], nodes_in_block(block) * sizeof(bdd_node));
+        release_table_memory(global_id_blocks_[block],
+                             nodes_in_block(block) * sizeof(std::int64_t));
     }
 }
 
@@ -60,7 +63,10 @@ void node_table::place(std::uint32_t slot, std::uint32_t hash) {
     index_[i] = entry{slot, hash};
 }
 
-void node_table::grow_index() {
+void node_table::reserve_entry() {
+    if (4 * (count_ + 1) <= 3 * index_.size()) {
+        return;
+    }
     table_array<entry> old(index_.size() * 2);
     old.swap(index_);
     for (const entry& e : old) {
@@ -78,12 +84,14 @@ std::uint32_t node_table::take_slot() {
         hole->~bdd_node();
         return slot;
     }
-    if (slots_used_ == global_ids_.size()) {
+    if (slots_used_ == slots_allocated_) {
         std::size_t nodes = nodes_in_block(block_count_);
         blocks_[block_count_] =
             static_cast<bdd_node*>(allocate_table_memory(nodes * sizeof(bdd_node)));
+        global_id_blocks_[block_count_] =
+            static_cast<std::int64_t*>(allocate_table_memory(nodes * sizeof(std::int64_t)));
         ++block_count_;
-        global_ids_.resize(global_ids_.size() + nodes);
+        slots_allocated_ += static_cast<std::uint32_t>(nodes);
     }
     return slots_used_++;
 }
@@ -94,12 +102,12 @@ bdd_node* node_table::create(std::int64_t global_id, int variable_id, int refere
     bdd_node* node = new (at(slot))
         bdd_node(variable_id, reference_count, else_link_type, then_child, else_child);
     node->slot = slot;
-    global_ids_[slot] = global_id;
+    block_place where = place_of(slot);
+    global_id_blocks_[where.block][where.offset] = global_id;
     if (variable_id >= 0) {
-        if (2 * (count_ + 1) > index_.size()) {
-            grow_index();
-        }
+        reserve_entry();
         place(slot, hash_of(variable_id, else_link_type, then_child, else_child));
+        node->in_table = true;
         ++count_;
     }
     return node;
@@ -114,11 +122,10 @@ void node_table::insert(bdd_node* node) {
     if (same != nullptr) {
         remove(same);
     }
-    if (2 * (count_ + 1) > index_.size()) {
-        grow_index();
-    }
+    reserve_entry();
     place(node->slot,
           hash_of(node->variable_id, node->else_link_type, node->then_child, node->else_child));
+    node->in_table = true;
     ++count_;
 }
 
@@ -145,6 +152,7 @@ void node_table::remove(bdd_node* node) {
         }
     }
     index_[hole] = entry{0, 0};
+    node->in_table = false;
     --count_;
 }
 
@@ -158,6 +166,6 @@ void node_table::destroy(bdd_node* node) {
 }
 
 std::size_t node_table::memory_bytes() const {
-    return index_.bytes() + global_ids_.size() * sizeof(bdd_node) +
-           global_ids_.capacity() * sizeof(std::int64_t);
+    return index_.bytes() +
+           std::size_t{slots_allocated_} * (sizeof(bdd_node) + sizeof(std::int64_t));
 }

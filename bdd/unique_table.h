@@ -2,7 +2,8 @@
 // in blocks that never move, each as large as all the blocks before it, and the hash index that
 // finds a non-constant node by its exact fields (variable, else link type, then child, else child).
 // The index is open addressing in one array; each entry keeps 32 bits of the hash, so that a probe
-// reads a node only when those bits match. The global ids live beside the pool, by slot.
+// reads a node only when those bits match. The global ids live beside the pool, in blocks of the
+// same sizes, by slot.
 #pragma once
 
 #include "bdd/node.h"
@@ -10,7 +11,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 class node_table {
 public:
@@ -40,16 +40,14 @@ public:
         std::uint32_t slot = node->slot;
         return slot < slots_used_ && at(slot) == node && node->variable_id != free_mark;
     }
-    // Block 0 holds the first slots, block k > 0 those from 2^(first_block_shift + k - 1).
     bdd_node* at(std::uint32_t slot) const {
-        auto width = static_cast<unsigned>(32 - __builtin_clz(slot | 1u));
-        if (width <= first_block_shift) {
-            return blocks_[0] + slot;
-        }
-        unsigned block = width - first_block_shift;
-        return blocks_[block] + (slot - (std::uint32_t{1} << (width - 1)));
+        block_place where = place_of(slot);
+        return blocks_[where.block] + where.offset;
     }
-    std::int64_t global_id(const bdd_node* node) const { return global_ids_[node->slot]; }
+    std::int64_t global_id(const bdd_node* node) const {
+        block_place where = place_of(node->slot);
+        return global_id_blocks_[where.block][where.offset];
+    }
     // Slots handed out so far: arrays indexed by slot need this many entries.
     std::uint32_t slots_used() const { return slots_used_; }
 
@@ -70,6 +68,19 @@ private:
     static constexpr unsigned first_block_shift = 12;
     static constexpr unsigned most_blocks = 32 - first_block_shift + 1;
 
+    // Block 0 holds the first slots, block k > 0 those from 2^(first_block_shift + k - 1).
+    struct block_place {
+        unsigned block;
+        std::uint32_t offset;
+    };
+    static block_place place_of(std::uint32_t slot) {
+        auto width = static_cast<unsigned>(32 - __builtin_clz(slot | 1u));
+        if (width <= first_block_shift) {
+            return {0, slot};
+        }
+        return {width - first_block_shift, slot - (std::uint32_t{1} << (width - 1))};
+    }
+
     struct entry {
         std::uint32_t slot; // 0 for an empty entry: slot 0 is never indexed
         std::uint32_t hash;
@@ -81,14 +92,16 @@ private:
     static std::uint32_t hash_of(int variable_id, int else_link_type, const bdd_node* then_child,
                                  const bdd_node* else_child);
     void place(std::uint32_t slot, std::uint32_t hash);
-    void grow_index();
+    // Makes room for one more entry in the index.
+    void reserve_entry();
     std::uint32_t take_slot();
 
     table_array<entry> index_;
     std::size_t count_ = 0;
     bdd_node* blocks_[most_blocks] = {};
     unsigned block_count_ = 0;
-    std::vector<std::int64_t> global_ids_;
+    std::int64_t* global_id_blocks_[most_blocks] = {};
     std::uint32_t slots_used_ = 0;
+    std::uint32_t slots_allocated_ = 0;
     bdd_node* free_list_ = nullptr; // chained through then_child
 };

@@ -176,11 +176,11 @@ double mib(std::size_t bytes) {
 int main(int argc, char** argv) {
     int first = argc > 1 ? std::atoi(argv[1]) : 8;
     int last = argc > 2 ? std::atoi(argv[2]) : 11;
-    std::printf("%3s | %29s | %26s | %38s | %9s %13s\n", "", "ours, no collection",
+    std::printf("%3s | %34s | %26s | %38s | %9s %13s\n", "", "ours, no collection",
                 "ours, collecting", "peer", "", "ratio to peer");
-    std::printf("%3s | %7s %9s %5s %6s | %7s %9s %8s | %7s %9s %9s %3s %7s | %9s %6s %6s\n", "N",
-                "cpu s", "table", "MiB", "peak", "cpu s", "table", "peak", "cpu s", "table",
-                "result", "B", "peak", "solutions", "plain", "coll.");
+    std::printf("%3s | %7s %9s %5s %4s %6s | %7s %9s %8s | %7s %9s %9s %3s %7s | %9s %6s %6s\n",
+                "N", "cpu s", "table", "MiB", "B/n", "peak", "cpu s", "table", "peak", "cpu s",
+                "table", "result", "B", "peak", "solutions", "plain", "coll.");
     queens_figures (*const builds[])(int) = {run_our_queens<trelvane_queens_engine>,
                                              run_our_queens<collecting_queens_engine>,
                                              run_peer_queens};
@@ -192,18 +192,22 @@ int main(int argc, char** argv) {
         const queens_figures& peer = runs[2].figures;
         bool agree = plain.solutions == peer.solutions && collecting.solutions == peer.solutions &&
                      plain.result_nodes + 1 == peer.result_nodes;
-        std::printf("%3d | %7.3f %9zu %5.0f %6.1f | %7.3f %9zu %8.1f | %7.3f %9zu %9zu %3zu %7.1f "
-                    "| %9.0f %6.2f %6.2f%s\n",
-                    n, plain.seconds, plain.table_nodes, mib(plain.engine_bytes), runs[0].peak_mib,
-                    collecting.seconds, collecting.table_nodes, runs[1].peak_mib, peer.seconds,
-                    peer.table_nodes, peer.result_nodes, peer.node_bytes, runs[2].peak_mib,
-                    plain.solutions, plain.seconds / peer.seconds,
+        std::printf("%3d | %7.3f %9zu %5.0f %4.0f %6.1f | %7.3f %9zu %8.1f | %7.3f %9zu %9zu %3zu "
+                    "%7.1f | %9.0f %6.2f %6.2f%s\n",
+                    n, plain.seconds, plain.table_nodes, mib(plain.engine_bytes),
+                    static_cast<double>(plain.engine_bytes) /
+                        static_cast<double>(plain.table_nodes),
+                    runs[0].peak_mib, collecting.seconds, collecting.table_nodes, runs[1].peak_mib,
+                    peer.seconds, peer.table_nodes, peer.result_nodes, peer.node_bytes,
+                    runs[2].peak_mib, plain.solutions, plain.seconds / peer.seconds,
                     collecting.seconds / peer.seconds, agree ? "" : "  (results differ!)");
     }
-    std::printf("cpu s: processor seconds, best of 3. table: nodes in the table at the end. MiB: "
-                "every table of our engine (node pool, node table, computed table, arrays by "
-                "node). B: bytes of the peer's node record; ours is %zu. peak: peak resident "
-                "MiB of the process. The peer counts its constant node in its result.\n",
-                sizeof(bdd_node));
+    std::printf(
+        "cpu s: processor seconds, best of 3. table: nodes in the table at the end. MiB: every "
+        "table of our engine (node pool, node table, computed table, arrays by node). B/n: "
+        "those bytes per node of the table. B: bytes of the peer's node record; ours is %zu. "
+        "peak: peak resident MiB of the process. The peer counts its constant node in its "
+        "result.\n",
+        sizeof(bdd_node));
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "engine_fixture.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -70,6 +71,43 @@ TEST_F(engine, ComplementAndConstantsNeedNoRecursion) {
     EXPECT_EQ(NOT(g).node(), g.node());
     EXPECT_EQ(NOT(g).link(), -g.link());
     EXPECT_EQ(manager.node_count(), nodes);
+}
+
+// An operation that changes nothing below an operand's top returns that operand's own node,
+// as a search of the node table would; once the node is out of the table, a new node is made.
+TEST_F(engine, UnchangedOperandIsTheResultOnlyWhileTheTableHoldsIt) {
+    manager.set_cache_enabled(false); // a remembered result would name the node taken out
+    bdd f = OR(AND(x, y), AND(NOT(x), z));
+    std::vector<int> values(manager.nb_vars(), 2);
+    values[3] = 1;
+    auto by_vector = [&] {
+        int out = 1;
+        bdd_node* node = manager.Bdd_cube_reduce(f.link(), f.node(), values.data(), out);
+        return bdd(&manager, out, node);
+    };
+    const std::pair<const char*, std::function<bdd()>> unchanged[] = {
+        {"and", [&] { return AND(f, OR(y, z)); }},
+        {"or", [&] { return OR(AND(y, z), f); }},
+        {"and of two tests of x", [&] { return AND(f, OR(x, z)); }},
+        {"cofactor by a cube below", [&] { return manager.Bdd_cube_reduce(f, w); }},
+        {"cofactor by a vector", by_vector},
+    };
+    for (const auto& [name, operation] : unchanged) {
+        EXPECT_EQ(operation(), f) << name;
+    }
+    manager.Map_suppress(f.node());
+    std::int64_t next = manager.global_id_of(AND(z, w).node()) + 1;
+    bdd made;
+    for (const auto& [name, operation] : unchanged) {
+        bdd result = operation();
+        EXPECT_NE(result.node(), f.node()) << name;
+        EXPECT_EQ(truth_table(result), truth_table(f)) << name;
+        if (made.empty()) {
+            made = result;
+            EXPECT_EQ(manager.global_id_of(made.node()), next);
+        }
+        EXPECT_EQ(result, made) << name;
+    }
 }
 
 TEST_F(engine, EqualFunctionsShareOneNode) {
