@@ -4,6 +4,7 @@
 
 #include "base/process.h"
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <iostream>
@@ -39,10 +40,12 @@ linked_node bddpp_manager::make_node(int index, linked_node then_part, linked_no
     // An operation that leaves an operand unchanged below its top (the conjunction with a
     // function that the operand implies) has that operand for result: it is the node the
     // table would find, and reading it, already at hand, spares the search.
-    for (linked_node operand : operands) {
-        if (is_made_of(operand, then_part, else_part)) {
-            return operand;
-        }
+    const linked_node* same =
+        std::find_if(operands.begin(), operands.end(), [&](linked_node operand) {
+            return is_made_of(operand, then_part, else_part);
+        });
+    if (same != operands.end()) {
+        return *same;
     }
     return {then_part.link,
             find_or_add(index, then_part.link * else_part.link, then_part.node, else_part.node)};
@@ -119,7 +122,7 @@ void bddpp_manager::report_inconsistent_result(bool disjunction, int result_inde
     Bdd_clear_marks(x.node);
     Bdd_clear_marks(y.node);
     Bdd_clear_marks(result.node);
-    std::pair<const char*, linked_node> shown_diagrams[] = {
+    const std::pair<const char*, linked_node> shown_diagrams[] = {
         {"x= ", x}, {"y=", y}, {"result=", result}};
     for (const auto& [title, diagram] : shown_diagrams) {
         std::cerr << title << (diagram.link * shown == -1 ? "NOT" : "") << std::endl;
