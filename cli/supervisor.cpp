@@ -198,10 +198,10 @@ private:
     }
 
     void wait_for_records() {
-        std::vector<pollfd> waiting;
-        for (const auto& w : workers_) {
-            waiting.push_back({w->records, POLLIN, 0});
-        }
+        std::vector<pollfd> waiting(workers_.size());
+        std::transform(workers_.begin(), workers_.end(), waiting.begin(), [](const auto& w) {
+            return pollfd{w->records, POLLIN, 0};
+        });
         if (poll(waiting.data(), waiting.size(), watch_milliseconds) <= 0) {
             return;
         }

@@ -1,6 +1,7 @@
 // Keeps the last lines written to std::cerr while it is silenced.
 #include "cli/trace_tail.h"
 
+#include <algorithm>
 #include <iostream>
 
 std::string trace_tail::text() const {
@@ -18,12 +19,8 @@ std::string trace_tail::last_line() const {
     if (!blank(current_)) {
         return current_;
     }
-    for (auto line = lines_.rbegin(); line != lines_.rend(); ++line) {
-        if (!blank(*line)) {
-            return line->substr(0, line->size() - 1);
-        }
-    }
-    return "";
+    auto last = std::find_if_not(lines_.rbegin(), lines_.rend(), blank);
+    return last == lines_.rend() ? "" : last->substr(0, last->size() - 1);
 }
 
 void trace_tail::clear() {
