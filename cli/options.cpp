@@ -55,7 +55,7 @@ template <typename T> void append_new(std::vector<T>& list, const T& item) {
     }
 }
 
-enum class option_id {
+enum class option_id : unsigned char {
     output,
     check,
     report_dir,
