@@ -4,14 +4,23 @@
 #include <algorithm>
 #include <iterator>
 
+namespace {
+const std::pair<const char*, check_method> method_names[] = {{"explore", check_method::explore},
+                                                             {"ic3", check_method::ic3},
+                                                             {"bmc", check_method::bmc},
+                                                             {"auto", check_method::automatic}};
+} // namespace
+
+const char* method_name(check_method method) {
+    const auto found = std::find_if(std::begin(method_names), std::end(method_names),
+                                    [method](const auto& named) { return named.second == method; });
+    return found == std::end(method_names) ? "" : found->first;
+}
+
 std::string set_method(cli_options& options, const std::string& name) {
-    const std::pair<const char*, check_method> methods[] = {{"explore", check_method::explore},
-                                                            {"ic3", check_method::ic3},
-                                                            {"bmc", check_method::bmc},
-                                                            {"auto", check_method::automatic}};
-    const auto found = std::find_if(std::begin(methods), std::end(methods),
-                                    [&name](const auto& method) { return name == method.first; });
-    if (found == std::end(methods)) {
+    const auto found = std::find_if(std::begin(method_names), std::end(method_names),
+                                    [&name](const auto& named) { return name == named.first; });
+    if (found == std::end(method_names)) {
         return "unknown method '" + name + "' (expected explore, ic3, bmc or auto)";
     }
     options.method = found->second;
@@ -37,13 +46,12 @@ std::string fit_checks_to_method(cli_options& options, const std::vector<std::st
     if (options.method == check_method::automatic) {
         return "";
     }
-    const std::string method = options.method == check_method::ic3 ? "ic3" : "bmc";
     const auto exhaustive = std::find_if(named.begin(), named.end(), [](const std::string& name) {
         return name == "exh-exists-true" || name == "exh-exists-false";
     });
     if (exhaustive != named.end()) {
         return "check '" + *exhaustive + "' follows every path one state at a time and cannot " +
-               "run with --method " + method + " (use --method explore)";
+               "run with --method " + method_name(options.method) + " (use --method explore)";
     }
     std::vector<check_kind>& checks = options.checks;
     checks.erase(std::remove_if(checks.begin(), checks.end(),

@@ -20,6 +20,7 @@
 #include "base/process.h"
 #include "base/stop_request.h"
 #include "blif/load.h"
+#include "cli/method_options.h"
 #include "cli/progress.h"
 #include "cli/supervisor.h"
 #include "cli/trace_tail.h"
@@ -138,20 +139,6 @@ bool make_folder(const std::string& folder, const char* what, std::ostream& err)
         return false;
     }
     return true;
-}
-
-const char* method_name(check_method method) {
-    switch (method) {
-    case check_method::explore:
-        return "explore";
-    case check_method::ic3:
-        return "ic3";
-    case check_method::bmc:
-        return "bmc";
-    case check_method::automatic:
-        return "auto";
-    }
-    return "";
 }
 
 struct batch_run {

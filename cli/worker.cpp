@@ -18,6 +18,7 @@
 #include "base/process.h"
 #include "base/stop_request.h"
 #include "check/checks.h"
+#include "cli/method_options.h"
 #include "cli/trace_tail.h"
 #include "cli/worker_record.h"
 #include "proof/internal_error.h"
@@ -207,7 +208,7 @@ private:
     void prove(int task, check_outcome& outcome) {
         const batch_task& t = setup_.tasks[static_cast<std::size_t>(task)];
         outcome.states = -1;
-        outcome.method = method_ == check_method::ic3 ? "ic3" : "bmc";
+        outcome.method = method_name(method_);
         if (!session_) {
             session_ = std::make_unique<proof_session>(*setup_.automaton, setup_.depth);
         }
