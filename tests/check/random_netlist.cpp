@@ -1,7 +1,6 @@
 // Random gate-level circuits, their models and their explicit simulation.
 #include "random_netlist.h"
 
-#include <random>
 
 namespace {
 
@@ -61,31 +60,36 @@ std::vector<std::string> signal_names(const netlist& circuit) {
 
 } // namespace
 
-netlist random_netlist(std::uint32_t seed) {
-    std::mt19937 random(seed);
-    auto pick = [&random](int low, int high) {
-        return std::uniform_int_distribution<int>(low, high)(random);
-    };
+gate netlist_draws::random_gate(int signals) {
+    return gate{static_cast<gate_kind>(pick(0, 5)), pick(0, signals - 1), pick(0, signals - 1)};
+}
+
+netlist netlist_draws::first_signals(std::pair<int, int> registers, std::pair<int, int> inputs,
+                                     std::pair<int, int> locals) {
     netlist circuit;
-    circuit.registers = pick(1, 4);
-    circuit.inputs = pick(1, 3);
+    circuit.registers = pick(registers.first, registers.second);
+    circuit.inputs = pick(inputs.first, inputs.second);
     for (int k = 0; k < circuit.registers; ++k) {
         circuit.initial_values.push_back(pick(0, 1));
     }
-    auto random_gate = [&](int signals) {
-        return gate{static_cast<gate_kind>(pick(0, 5)), pick(0, signals - 1), pick(0, signals - 1)};
-    };
-    const int locals = pick(1, 8);
-    for (int j = 0; j < locals; ++j) {
+    const int count = pick(locals.first, locals.second);
+    for (int j = 0; j < count; ++j) {
         circuit.locals.push_back(random_gate(circuit.registers + circuit.inputs + j));
     }
-    const int signals = circuit.registers + circuit.inputs + locals;
+    return circuit;
+}
+
+netlist random_netlist(std::uint32_t seed) {
+    netlist_draws draws(seed);
+    netlist circuit = draws.first_signals({1, 4}, {1, 3}, {1, 8});
+    const int signals =
+        circuit.registers + circuit.inputs + static_cast<int>(circuit.locals.size());
     for (int k = 0; k < circuit.registers; ++k) {
-        circuit.next_states.push_back(random_gate(signals));
+        circuit.next_states.push_back(draws.random_gate(signals));
     }
-    const int outputs = pick(1, 3);
+    const int outputs = draws.pick(1, 3);
     for (int j = 0; j < outputs; ++j) {
-        circuit.outputs.push_back(random_gate(signals));
+        circuit.outputs.push_back(draws.random_gate(signals));
     }
     return circuit;
 }

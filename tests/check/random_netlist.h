@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,23 @@ struct netlist {
     std::vector<gate> outputs;
 };
 
+// The draws of the random generators, from one seed.
+class netlist_draws {
+public:
+    explicit netlist_draws(std::uint32_t seed) : random_(seed) {}
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+    // A random gate over signals 0 to signals - 1.
+    gate random_gate(int signals);
+    // Registers, inputs, their initial values and locals, as many as drawn in the ranges
+    // given; the next states and outputs are left to the caller.
+    netlist first_signals(std::pair<int, int> registers, std::pair<int, int> inputs,
+                          std::pair<int, int> locals);
+
+private:
+    std::mt19937 random_;
+};
+
+// 1 to 4 registers, 1 to 3 inputs, up to 8 locals, 1 to 3 outputs.
 netlist random_netlist(std::uint32_t seed);
 
 // The model of the netlist: registers rK fed by nK, inputs iJ, locals gJJ, outputs oJ.

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <deque>
 #include <map>
-#include <random>
 
 #include "proof/bmc.h"
 #include "proof/certificate.h"
@@ -132,51 +131,38 @@ TEST(RandomModels, EnginesAloneAgreeWithExplicitSimulation) {
 // Circuits of 4 to 10 registers and up to 40 gates, with counters and shift chains:
 // hundreds of states, proofs that need several lemmas, runs of tens of steps.
 netlist larger_netlist(std::uint32_t seed) {
-    std::mt19937 random(seed);
-    auto pick = [&random](int low, int high) {
-        return std::uniform_int_distribution<int>(low, high)(random);
-    };
-    netlist circuit;
-    circuit.registers = pick(4, 10);
-    circuit.inputs = pick(1, 4);
-    for (int k = 0; k < circuit.registers; ++k) {
-        circuit.initial_values.push_back(pick(0, 1));
-    }
-    auto random_gate = [&](int signals) {
-        return gate{static_cast<gate_kind>(pick(0, 5)), pick(0, signals - 1), pick(0, signals - 1)};
-    };
-    const int locals = pick(5, 40);
-    for (int j = 0; j < locals; ++j) {
-        circuit.locals.push_back(random_gate(circuit.registers + circuit.inputs + j));
-    }
-    const int signals = circuit.registers + circuit.inputs + locals;
+    netlist_draws draws(seed);
+    netlist circuit = draws.first_signals({4, 10}, {1, 4}, {5, 40});
+    const int signals =
+        circuit.registers + circuit.inputs + static_cast<int>(circuit.locals.size());
     // Registers that toggle under a condition or copy their neighbour make counters and
     // shift chains: deep runs and unreachable states.
     for (int k = 0; k < circuit.registers; ++k) {
-        switch (pick(0, 2)) {
+        switch (draws.pick(0, 2)) {
         case 0:
-            circuit.next_states.push_back({gate_kind::xor_gate, k, pick(0, signals - 1)});
+            circuit.next_states.push_back({gate_kind::xor_gate, k, draws.pick(0, signals - 1)});
             break;
         case 1:
             circuit.next_states.push_back(
                 {gate_kind::and_gate, (k + 1) % circuit.registers, (k + 1) % circuit.registers});
             break;
         default:
-            circuit.next_states.push_back(random_gate(signals));
+            circuit.next_states.push_back(draws.random_gate(signals));
         }
     }
     // Half the outputs look for several registers at once: rare states, long runs.
-    const int outputs = pick(1, 4);
+    const int outputs = draws.pick(1, 4);
     for (int j = 0; j < outputs; ++j) {
-        if (pick(0, 1) == 0) {
-            circuit.outputs.push_back(random_gate(signals));
+        if (draws.pick(0, 1) == 0) {
+            circuit.outputs.push_back(draws.random_gate(signals));
             continue;
         }
-        int all = pick(0, circuit.registers - 1);
+        int all = draws.pick(0, circuit.registers - 1);
         for (int more = 0; more < 3; ++more) {
             const int next =
                 circuit.registers + circuit.inputs + static_cast<int>(circuit.locals.size());
-            circuit.locals.push_back({gate_kind::and_gate, all, pick(0, circuit.registers - 1)});
+            circuit.locals.push_back(
+                {gate_kind::and_gate, all, draws.pick(0, circuit.registers - 1)});
             all = next;
         }
         circuit.outputs.push_back({gate_kind::and_gate, all, all});
