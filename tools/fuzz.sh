@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the model-loader fuzzer with clang and runs it for a number of seconds (default 60)
-# on a corpus seeded from the examples, the fuzz seeds and the small shared circuits.
+# on a corpus seeded from the examples, the fuzz seeds and the small benchmark circuits.
 # Extra arguments go to the fuzzer. Prints the final figures; on a finding, the report's
 # tail and the path of the saved input, and exits non-zero.
 set -euo pipefail
@@ -20,9 +20,7 @@ cmake --build --preset fuzz -j "$(nproc)" >"$build/build.log" 2>&1 ||
 
 mkdir -p "$corpus" "$artifacts"
 cp examples/*.blif fuzz/seeds/*.blif "$corpus"/
-if [ -d ../shared/bench/clean ]; then
-    find ../shared/bench/clean -name '*.blif' -size -8k -exec cp {} "$corpus"/ \;
-fi
+find bench/circuits/clean -name '*.blif' -size -8k -exec cp {} "$corpus"/ \;
 
 # A smaller quarantine than the default keeps the memory that every input touches low, so
 # a busy machine does not stall one input past the timeout.

@@ -1,4 +1,4 @@
-// Every circuit of the shared benchmark collection loads, with the counts its README gives.
+// Every circuit of the benchmark collection loads, with the counts its README gives.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,15 +37,13 @@ std::map<std::string, circuit_counts> readme_counts(const fs::path& readme) {
 }
 
 TEST(blif_bench_circuits, every_circuit_loads) {
-    const fs::path bench = TRELVANE_SHARED_BENCH_DIR;
-    if (!fs::exists(bench / "clean"))
-        GTEST_SKIP() << "no benchmark collection at " << bench;
+    const fs::path bench = TRELVANE_BENCH_CIRCUITS_DIR;
     const auto counts = readme_counts(bench / "README.md");
     const fs::path work = "bench_circuits";
     fs::create_directories(work);
 
     int loaded = 0;
-    for (const char* folder : {"clean", "overlap"}) {
+    for (const char* folder : {"clean", "registered_output"}) {
         for (const auto& entry : fs::directory_iterator(bench / folder)) {
             if (entry.path().extension() != ".blif")
                 continue;
@@ -72,11 +70,10 @@ TEST(blif_bench_circuits, every_circuit_loads) {
 }
 
 TEST(blif_bench_circuits, registered_output_keeps_its_name) {
-    const fs::path model = fs::path(TRELVANE_SHARED_BENCH_DIR) / "overlap" / "s1196.blif";
-    if (!fs::exists(model))
-        GTEST_SKIP() << "no benchmark collection";
+    const fs::path model =
+        fs::path(TRELVANE_BENCH_CIRCUITS_DIR) / "registered_output" / "s1196.blif";
     fs::create_directories("bench_circuits");
-    const fs::path copy = "bench_circuits/overlap_s1196_names.blif";
+    const fs::path copy = "bench_circuits/registered_output_s1196_names.blif";
     fs::copy_file(model, copy, fs::copy_options::overwrite_existing);
     lex_blif_newline_mode = 0;
     testing::internal::CaptureStderr();

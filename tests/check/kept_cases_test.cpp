@@ -114,7 +114,7 @@ const char* const negation_model = ".model negation\n.inputs a b\n.outputs y z\n
 
 struct model_case {
     const char* name;
-    const char* text; // null: a circuit of the shared benchmark folder
+    const char* text; // null: a circuit of bench/circuits/clean
 };
 
 class KeptCases : public testing::TestWithParam<model_case> {
@@ -128,19 +128,13 @@ protected:
             return file.string();
         }
         const fs::path circuit =
-            fs::path(TRELVANE_SHARED_BENCH_DIR) / "clean" / (std::string(c.name) + ".blif");
-        if (!fs::exists(circuit)) {
-            return std::string();
-        }
+            fs::path(TRELVANE_BENCH_CIRCUITS_DIR) / "clean" / (std::string(c.name) + ".blif");
         return working_copy(circuit);
     }
 };
 
 TEST_P(KeptCases, ChangeNoReport) {
     const std::string model = model_path();
-    if (model.empty()) {
-        GTEST_SKIP() << "the shared benchmark circuits are not here";
-    }
     const report_set fresh = run_each_fresh(model);
     const blif_load_result kept = loaded(model);
     const report_set cold = run_all(kept, "cold");

@@ -77,7 +77,7 @@ TEST(BlifModels, ExamplesAndSmallCircuitsAgreeWithExploration) {
         sources.push_back(entry.path());
     }
     for (const char* name : {"s27", "dk14", "bbara", "lion9", "s208", "s386", "ex6"}) {
-        sources.push_back(fs::path(TRELVANE_SHARED_BENCH_DIR) / "clean" /
+        sources.push_back(fs::path(TRELVANE_BENCH_CIRCUITS_DIR) / "clean" /
                           (std::string(name) + ".blif"));
     }
     fs::create_directories("circuits");

@@ -36,7 +36,7 @@ TEST(StopRequests, StopAQuestionBeforeItStarts) {
 TEST(StopRequests, StopASessionInTheMiddleOfItsWork) {
     stop_request_cleared cleared;
     // About a second of work on every output with both methods, stopped after 30 ms.
-    fs::copy_file(fs::path(TRELVANE_SHARED_BENCH_DIR) / "clean" / "scf.blif", "scf.blif",
+    fs::copy_file(fs::path(TRELVANE_BENCH_CIRCUITS_DIR) / "clean" / "scf.blif", "scf.blif",
                   fs::copy_options::overwrite_existing);
     blif_load_result model = load_blif_model("scf.blif");
     ASSERT_TRUE(model.loaded);
