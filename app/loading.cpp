@@ -7,7 +7,7 @@
 #include "app/shell.h"
 #include "base/message.h"
 #include "base/stop_request.h"
-#include "blif/load.h"
+#include "load/model_load.h"
 
 namespace {
 // Tells the failure, then drops the model and goes back to the no-model look.
@@ -41,7 +41,7 @@ void load_model(shell& run) {
     blif_load_result result;
     std::string stopped;
     try {
-        result = load_blif_model(path);
+        result = load_model(path);
     } catch (const check_stopped& stop) {
         stopped = stop.what();
     }

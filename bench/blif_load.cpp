@@ -8,7 +8,7 @@
 #include <iostream>
 #include <string>
 
-#include "blif/load.h"
+#include "load/model_load.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ int main() {
         std::cerr.setstate(std::ios::failbit); // silence the loader's progress lines
         const std::clock_t cpu_start = std::clock();
         const auto start = std::chrono::steady_clock::now();
-        const blif_load_result result = load_blif_model(path);
+        const blif_load_result result = load_model(path);
         const auto stop = std::chrono::steady_clock::now();
         const std::clock_t cpu_stop = std::clock();
         std::cerr.clear();

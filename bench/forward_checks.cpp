@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "blif/load.h"
 #include "check/checks.h"
+#include "load/model_load.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ const named_check checks[] = {
 };
 
 void run_checks(const std::string& label, const std::string& path) {
-    blif_load_result model = load_blif_model(path);
+    blif_load_result model = load_model(path);
     if (!model.loaded) {
         std::cout << label << ": not loaded: " << model.message << std::endl;
         return;

@@ -19,11 +19,11 @@
 #include "base/message.h"
 #include "base/process.h"
 #include "base/stop_request.h"
-#include "blif/load.h"
 #include "cli/method_options.h"
 #include "cli/progress.h"
 #include "cli/supervisor.h"
 #include "cli/trace_tail.h"
+#include "load/model_load.h"
 
 namespace fs = std::filesystem;
 
@@ -175,7 +175,7 @@ int run_checks(const batch_run& batch) {
         memory_watch watch(ceiling, setup.memory_message);
         watch.start_computation();
         try {
-            model = load_blif_model(options.model);
+            model = load_model(options.model);
         } catch (const check_stopped& stop) {
             err << "trelvane-check: " << options.model << ": " << stop.what() << "\n";
             return 1;

@@ -16,9 +16,9 @@
 #include "automaton/automaton.h"
 #include "base/process.h"
 #include "blif/lexer.h"
-#include "blif/load.h"
 #include "check/checks.h"
 #include "expr/wood.h"
+#include "load/model_load.h"
 #include "proof/proof_check.h"
 #include "proof/session.h"
 
@@ -153,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lex_blif_newline_mode = 0;
     state.diagnostics.clear();
     try {
-        const blif_load_result model = load_blif_model(state.model_path);
+        const blif_load_result model = load_model(state.model_path);
         if (model.loaded)
             run_checks(model);
     } catch (const process_ended& end) {

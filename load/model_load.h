@@ -1,0 +1,11 @@
+// Loading a model of any format that trelvane reads: one entry for the window, the batch
+// command and the fuzzer, which picks the reader and gives the same result whatever it is.
+#pragma once
+
+#include <string>
+
+#include "blif/load.h"
+
+// The model at `path`, read by the reader for its format; see load_blif_model for what a
+// load writes beside the model and how it fails.
+blif_load_result load_model(const std::string& path);
