@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that trelvane needs, skipping those already present: `run` for
-# the window and the batch command only, `all` (the default) also for the tests, the
-# benchmarks and fuzzing. `--list` prints the packages instead. Uses sudo when not root.
+# the window and the batch command only, `package` also for making their Debian package, `all`
+# (the default) for everything, the tests, the benchmarks and fuzzing too. `--list` prints the
+# packages instead. Uses sudo when not root.
 set -euo pipefail
 
-usage="usage: install-deps.sh [--list] [run|all]"
+usage="usage: install-deps.sh [--list] [run|package|all]"
 list=no
 if [ "${1:-}" = --list ]; then
     list=yes
@@ -19,6 +20,9 @@ run_packages=(
     libfltk1.3-dev fluid # the window; FLTK's CMake package file refuses to load without fluid
     libcadical-dev       # the SAT solver of the proof engine
 )
+package_packages=(
+    dpkg-dev file # CPack's Debian packages: dpkg-shlibdeps finds the run-time libraries
+)
 more_packages=(
     libgtest-dev libgmock-dev
     xvfb xauth xdotool imagemagick tesseract-ocr tesseract-ocr-eng # window tests on a virtual display
@@ -28,7 +32,8 @@ more_packages=(
 )
 case $set_name in
 run) packages=("${run_packages[@]}") ;;
-all) packages=("${run_packages[@]}" "${more_packages[@]}") ;;
+package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
+all) packages=("${run_packages[@]}" "${package_packages[@]}" "${more_packages[@]}") ;;
 *)
     echo "$usage" >&2
     exit 2
