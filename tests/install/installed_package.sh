@@ -33,7 +33,9 @@ test "$status" -eq 3
 grep -q '^safe  always-true  *VERIFIED' "$work/out"
 grep -q '^safe  always-false  *NOT VERIFIED' "$work/out"
 
-man trelvane-check 2>/dev/null | tee "$work/page" | head -5
+man trelvane-check >"$work/page" 2>/dev/null
+head -5 "$work/page"
 grep -q 'trelvane-check - check outputs of a sequential circuit' "$work/page"
-man trelvane 2>/dev/null | grep -q 'trelvane - symbolic analyser'
+man trelvane >"$work/window-page" 2>/dev/null
+grep -q 'trelvane - symbolic analyser' "$work/window-page"
 echo "installed package: every check passed"
