@@ -35,7 +35,7 @@ grep -q '^safe  always-false  *NOT VERIFIED' "$work/out"
 
 man trelvane-check >"$work/page" 2>/dev/null
 head -5 "$work/page"
-grep -q 'trelvane-check - check outputs of a sequential circuit' "$work/page"
+grep -E -q 'trelvane-check +- check outputs of a sequential circuit' "$work/page"
 man trelvane >"$work/window-page" 2>/dev/null
-grep -q 'trelvane - symbolic analyser' "$work/window-page"
+grep -E -q 'trelvane +- symbolic analyser' "$work/window-page"
 echo "installed package: every check passed"
