@@ -56,6 +56,9 @@ std::string result_line(const check_outcome& outcome, std::size_t output_width) 
     if (!outcome.method.empty()) {
         line += "  " + outcome.method;
     }
+    if (outcome.no_value) {
+        line += "  no value";
+    }
     if (outcome.trace_steps >= 0) {
         line += "  trace " + std::to_string(outcome.trace_steps) + " steps";
     } else if (outcome.invariant_clauses >= 0) {
@@ -87,6 +90,9 @@ std::string json_line(const check_outcome& outcome) {
         line += "null, \"bounded\": " + std::to_string(outcome.bounded);
     } else {
         line += outcome.verified ? "true" : "false";
+    }
+    if (outcome.no_value) {
+        line += ", \"no_value\": true";
     }
     line += ", \"findings\": " + std::to_string(outcome.findings) + ", \"states\": " +
             (reports_states(outcome.check) && outcome.states >= 0 ? std::to_string(outcome.states)

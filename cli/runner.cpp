@@ -20,6 +20,7 @@
 #include "base/process.h"
 #include "base/stop_request.h"
 #include "cli/method_options.h"
+#include "cli/model_warnings.h"
 #include "cli/progress.h"
 #include "cli/supervisor.h"
 #include "cli/trace_tail.h"
@@ -192,6 +193,9 @@ int run_checks(const batch_run& batch) {
     const std::vector<int> indices = chosen_outputs(options, model.output_names, err);
     if (indices.empty()) {
         return 2;
+    }
+    for (const std::string& warning : missing_definition_warnings(*model.automaton, indices)) {
+        err << warning << '\n';
     }
 
     setup.automaton = model.automaton.get();

@@ -22,6 +22,9 @@ namespace {
 
 // How long a worker may take to stop after it was asked before it is killed.
 constexpr double grace_seconds = 2.0;
+// In a race, how long an answer of another lane waits for the first lane's (exploration):
+// on checks that both answer quickly, every run then gives the same line.
+constexpr double first_lane_preference_seconds = 0.25;
 constexpr int watch_milliseconds = 20;
 
 double steady_seconds() {
@@ -47,6 +50,13 @@ struct worker_process {
     bool idle() const { return next >= last; }
 };
 
+// In a race, an answer of a lane other than the first, waiting for the first lane's.
+struct waiting_answer {
+    check_outcome outcome;
+    int lane = -1;    // -1: none waits
+    double until = 0; // when it wins if the first lane has not answered
+};
+
 std::string exit_text(int status) {
     if (WIFSIGNALED(status)) {
         return "the worker process running the check ended on signal " +
@@ -61,7 +71,7 @@ public:
     supervisor(const worker_setup& setup, supervision& plan)
         : setup_(setup), plan_(plan), racing_(plan.lanes.size() > 1), outcomes_(setup.tasks.size()),
           winners_(setup.tasks.size(), 0), failures_(setup.tasks.size()),
-          figures_(setup.tasks.size()) {}
+          waiting_(setup.tasks.size()), figures_(setup.tasks.size()) {}
 
     std::string run() {
         const int tasks = static_cast<int>(setup_.tasks.size());
@@ -73,6 +83,7 @@ public:
             }
             wait_for_records();
             watch_resources();
+            take_waiting_answers();
             deliver();
         }
         end_all();
@@ -96,7 +107,8 @@ private:
         }
         for (int task = 0; task < static_cast<int>(outcomes_.size()); ++task) {
             const std::size_t t = static_cast<std::size_t>(task);
-            if (outcomes_[t] || failures_[t][static_cast<std::size_t>(lane)] ||
+            const bool answered = outcomes_[t] || waiting_[t].lane == lane;
+            if (answered || failures_[t][static_cast<std::size_t>(lane)] ||
                 !lane_runs(plan_.lanes[static_cast<std::size_t>(lane)], setup_.tasks[t].check)) {
                 continue;
             }
@@ -264,8 +276,16 @@ private:
         }
     }
 
-    // A lane ended a task. Without a race its outcome stands; in a race an answer wins and
-    // the other lane drops the check, and a stop stands once the other lane cannot answer.
+    // Whether the lane may still answer the task: it runs such checks and did not stop on it.
+    bool may_answer(std::size_t t, int lane) const {
+        return !failures_[t][static_cast<std::size_t>(lane)] &&
+               lane_runs(plan_.lanes[static_cast<std::size_t>(lane)], setup_.tasks[t].check);
+    }
+
+    // A lane ended a task. Without a race its outcome stands. In a race an answer of the
+    // first lane wins at once; another lane's answer waits a moment for the first lane's
+    // (take_waiting_answers), then wins; the other lane drops the check. A stop stands once
+    // no other lane can answer.
     void settle(int task, int lane, const check_outcome& outcome) {
         const std::size_t t = static_cast<std::size_t>(task);
         if (outcomes_[t] || outcome.stopped == abandoned_text) {
@@ -273,14 +293,39 @@ private:
         }
         if (racing_ && !outcome.stopped.empty() && !outcome.internal_error) {
             failures_[t][static_cast<std::size_t>(lane)] = true;
+            if (waiting_[t].lane >= 0) {
+                const waiting_answer answer = waiting_[t];
+                decide(task, answer.lane, answer.outcome);
+                return;
+            }
             for (int other = 0; other < lane_count(); ++other) {
-                if (!failures_[t][static_cast<std::size_t>(other)] &&
-                    lane_runs(plan_.lanes[static_cast<std::size_t>(other)],
-                              setup_.tasks[t].check)) {
+                if (may_answer(t, other)) {
                     return;
                 }
             }
+        } else if (racing_ && lane != 0 && outcome.stopped.empty() && may_answer(t, 0)) {
+            waiting_[t] =
+                waiting_answer{outcome, lane, steady_seconds() + first_lane_preference_seconds};
+            return;
         }
+        decide(task, lane, outcome);
+    }
+
+    // Answers that waited long enough for the first lane's.
+    void take_waiting_answers() {
+        const double now = steady_seconds();
+        for (std::size_t t = 0; t < waiting_.size(); ++t) {
+            if (waiting_[t].lane >= 0 && waiting_[t].until <= now) {
+                const waiting_answer answer = waiting_[t];
+                decide(static_cast<int>(t), answer.lane, answer.outcome);
+            }
+        }
+    }
+
+    // The outcome of the task: the other lanes drop it.
+    void decide(int task, int lane, const check_outcome& outcome) {
+        const std::size_t t = static_cast<std::size_t>(task);
+        waiting_[t] = waiting_answer();
         outcomes_[t] = outcome;
         winners_[t] = lane;
         for (const auto& w : workers_) {
@@ -415,6 +460,7 @@ private:
     std::vector<std::optional<check_outcome>> outcomes_;
     std::vector<int> winners_;                  // the lane that gave each outcome
     std::vector<std::array<bool, 2>> failures_; // in a race: the lanes that stopped on a task
+    std::vector<waiting_answer> waiting_;       // in a race, per task
     std::vector<worker_record> figures_;
     int delivered_ = 0;
     // Past this total, the largest worker is told that memory is getting short.

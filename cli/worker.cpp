@@ -225,13 +225,14 @@ private:
         if (verdict == check_verdict::bounded) {
             outcome.bounded = answer.bound;
         }
-        if (answer.method == proof_method::ic3) {
+        if (answer.method == proof_method::ic3 && answer.verdict != reach_verdict::no_value) {
             outcome.frames = answer.frames;
         }
         if (answer.verdict == reach_verdict::unreachable) {
             outcome.invariant_clauses = static_cast<int>(answer.invariant.size());
         }
-        if (answer.verdict == reach_verdict::reachable) {
+        outcome.no_value = answer.verdict == reach_verdict::no_value;
+        if (shows_trace(check, answer)) {
             outcome.findings = 1;
             outcome.trace_steps = static_cast<int>(answer.witness.steps.size());
             if (!t.vcd.empty()) {

@@ -75,7 +75,8 @@ std::string encode_record(const worker_record& record) {
         std::snprintf(seconds, sizeof seconds, "%.6f", o.seconds);
         line << "\tverified=" << (o.verified ? 1 : 0) << "\tfindings=" << o.findings
              << "\tstates=" << o.states << "\tseconds=" << seconds
-             << "\tinternal_error=" << (o.internal_error ? 1 : 0) << "\tbounded=" << o.bounded
+             << "\tinternal_error=" << (o.internal_error ? 1 : 0)
+             << "\tno_value=" << (o.no_value ? 1 : 0) << "\tbounded=" << o.bounded
              << "\ttrace_steps=" << o.trace_steps << "\tframes=" << o.frames
              << "\tinvariant_clauses=" << o.invariant_clauses << "\tmethod=" << escaped(o.method)
              << "\tstopped=" << escaped(o.stopped);
@@ -167,6 +168,10 @@ std::optional<worker_record> decode_record(const std::string& line) {
         return std::nullopt;
     }
     o.internal_error = number != 0;
+    if (!read("no_value")) {
+        return std::nullopt;
+    }
+    o.no_value = number != 0;
     if (fields.count("seconds") == 0 || fields.count("method") == 0 ||
         fields.count("stopped") == 0) {
         return std::nullopt;

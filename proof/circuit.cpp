@@ -82,7 +82,11 @@ sequential_circuit::sequential_circuit(b_automaton& automaton) {
     }
     const long first_output = 2L * register_count + automaton.nb_inputs();
     for (int j = 0; j < automaton.nb_outputs(); ++j) {
-        outputs_.push_back({automaton.nom_output(j), variable_literals[first_output + j]});
+        const bool defined = has_equation(automaton, first_output + j);
+        outputs_.push_back(
+            {automaton.nom_output(j),
+             defined ? variable_literals[first_output + j] : and_inverter_graph::false_literal,
+             defined});
     }
 
     register_of_node_.assign(graph_.node_count(), -1);

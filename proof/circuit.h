@@ -1,6 +1,7 @@
 // A loaded model as a sequential circuit over an and-inverter graph: registers with their
 // initial values and next-state logic, free signals (the inputs, and every signal without
-// an equation, chosen anew at each step) and outputs. Built once per model.
+// an equation that the logic reads, chosen anew at each step) and outputs. An output
+// without an equation never has a value. Built once per model.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +27,8 @@ struct circuit_free_signal {
 
 struct circuit_output {
     std::string name;
-    aig_literal value;
+    aig_literal value; // false_literal when the output has no value
+    bool has_value;    // false when no equation defines the output
 };
 
 class sequential_circuit {

@@ -18,6 +18,10 @@ bool has_equation(const Bddexpressionwood& forest, long variable) {
 
 } // namespace
 
+bool has_equation(const b_automaton& automaton, long variable) {
+    return has_equation(*automaton.wood_associee(), variable);
+}
+
 std::vector<long> equation_order(const b_automaton& automaton) {
     const Bddexpressionwood& forest = *automaton.wood_associee();
     bddpp_manager& manager = *automaton.manager_associe();
@@ -72,7 +76,7 @@ std::vector<long> free_variables(const b_automaton& automaton) {
     bddpp_manager& manager = *automaton.manager_associe();
     const long variables = manager.nb_vars();
     const long registers = automaton.nb_state_vars();
-    const long first_local = 2 * registers + automaton.nb_inputs() + automaton.nb_outputs();
+    const long first_input = 2 * registers;
     std::vector<bool> read(variables, false);
     for (long variable = registers; variable < variables; ++variable) {
         if (has_equation(forest, variable)) {
@@ -85,10 +89,8 @@ std::vector<long> free_variables(const b_automaton& automaton) {
     }
     std::vector<long> free;
     for (long variable = registers; variable < variables; ++variable) {
-        const bool input =
-            variable >= 2 * registers && variable < 2 * registers + automaton.nb_inputs();
-        if (!has_equation(forest, variable) &&
-            (variable < first_local || read[variable] || input)) {
+        const bool next_state_or_input = variable < first_input + automaton.nb_inputs();
+        if (!has_equation(forest, variable) && (next_state_or_input || read[variable])) {
             free.push_back(variable);
         }
     }

@@ -11,8 +11,13 @@ class b_automaton;
 // loaded model never has.
 std::vector<long> equation_order(const b_automaton& automaton);
 
+// Whether a logic function (an equation of the forest) defines the variable.
+bool has_equation(const b_automaton& automaton, long variable);
+
 // The variables without an equation that are free in every step, in increasing order:
-// every input, and every other signal without equation that is no register and that an
-// equation reads or that is a next-state signal or an output. (A local that nothing reads
-// cannot change a run; the front end declares such names, from comments for example.)
+// every input, every next-state signal without equation (its register takes any value
+// after the initial state), and every other signal without equation that an equation
+// reads. An output without equation is free only where an equation reads it: as an output
+// it never has a value. (A local that nothing reads cannot change a run; the front end
+// declares such names, from comments for example.)
 std::vector<long> free_variables(const b_automaton& automaton);

@@ -30,7 +30,15 @@ check_verdict verdict_of(const proof_check& check, const proof_answer& answer) {
     if (answer.verdict == reach_verdict::bounded) {
         return check_verdict::bounded;
     }
+    if (answer.verdict == reach_verdict::no_value) {
+        return check_verdict::not_verified;
+    }
     const bool reachable = answer.verdict == reach_verdict::reachable;
     return reachable == check.verified_when_reachable ? check_verdict::verified
                                                       : check_verdict::not_verified;
+}
+
+bool shows_trace(const proof_check& check, const proof_answer& answer) {
+    return answer.verdict == reach_verdict::reachable ||
+           (answer.verdict == reach_verdict::no_value && !check.verified_when_reachable);
 }

@@ -20,4 +20,10 @@ const proof_check* proof_check_named(const std::string& name);
 
 enum class check_verdict { verified, not_verified, bounded };
 
+// An output without value fails every check: each transition is a bad case of the
+// always-checks and a good case of no exists-check.
 check_verdict verdict_of(const proof_check& check, const proof_answer& answer);
+
+// Whether the answer's trace belongs in the check's report: a run to the value sought, or,
+// for an output without value, a transition that is a bad case of an always-check.
+bool shows_trace(const proof_check& check, const proof_answer& answer);

@@ -26,7 +26,12 @@ std::string at_step(std::size_t step) {
 
 trace_replayer::trace_replayer(b_automaton& automaton)
     : automaton_(automaton), order_(equation_order(automaton)),
-      free_variables_(free_variables(automaton)) {}
+      free_variables_(free_variables(automaton)) {
+    const long first_output = 2L * automaton.nb_state_vars() + automaton.nb_inputs();
+    for (int j = 0; j < automaton.nb_outputs(); ++j) {
+        output_has_value_.push_back(has_equation(automaton, first_output + j));
+    }
+}
 
 void trace_replayer::replay(const trace& run) const {
     b_automaton& automaton = automaton_;
@@ -71,6 +76,9 @@ void trace_replayer::replay(const trace& run) const {
             }
         }
         for (std::size_t j = 0; j < outputs; ++j) {
+            if (!output_has_value_[j]) {
+                continue;
+            }
             if (values[first_output + static_cast<long>(j)] != (step.outputs[j] ? 1 : 0)) {
                 fail(at_step(t) + "output " + automaton.nom_output(static_cast<int>(j)) + " is " +
                      (step.outputs[j] ? "1" : "0") + " in the trace but not in the model");
@@ -99,6 +107,11 @@ void trace_replayer::check_last_step(const trace& run, int output, bool value) c
     }
     if (output < 0 || static_cast<std::size_t>(output) >= run.steps.back().outputs.size()) {
         fail("it is about an output the model does not have");
+    }
+    if (!output_has_value_[static_cast<std::size_t>(output)]) {
+        fail("output " + automaton_.nom_output(output) +
+             " has no equation, so no step gives it a "
+             "value");
     }
     if (run.steps.back().outputs[output] != value) {
         fail("its last step does not give output " + automaton_.nom_output(output) + " the value " +

@@ -1,6 +1,7 @@
 // The check every trace passes before it is reported: a plain simulation of the model's own
 // equations (the decision diagrams, not the graph the solver saw) from the initial state
 // under the trace's free values must give the trace's registers and outputs at every step.
+// An output without equation has no value: what a trace holds for it is not read.
 #pragma once
 
 #include <vector>
@@ -25,6 +26,7 @@ private:
     b_automaton& automaton_;
     std::vector<long> order_;
     std::vector<long> free_variables_;
+    std::vector<bool> output_has_value_;
 };
 
 // One replay with its own replayer.

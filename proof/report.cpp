@@ -31,18 +31,34 @@ void write_values(std::ostream& out, const char* group, const Names& names,
     out << '\n';
 }
 
+void write_outputs(std::ostream& out, const sequential_circuit& circuit,
+                   const std::vector<bool>& values) {
+    out << "  outputs:";
+    for (std::size_t j = 0; j < values.size(); ++j) {
+        const circuit_output& output = circuit.outputs()[j];
+        out << ' ' << output.name << '=' << (!output.has_value ? 'x' : values[j] ? '1' : '0');
+    }
+    out << '\n';
+}
+
 void write_trace(std::ostream& out, const sequential_circuit& circuit, const proof_answer& answer) {
     const std::vector<trace_step>& steps = answer.witness.steps;
-    out << "TRACE: " << steps.size() << " steps from the initial state, replayed on the model's "
-        << "equations\n";
+    out << "TRACE: " << steps.size()
+        << " steps from the initial state, one transition each (STEP 0 to STEP " << steps.size() - 1
+        << "), replayed on the model's equations\n";
     for (std::size_t t = 0; t < steps.size(); ++t) {
         out << "STEP " << t << '\n';
         write_values(out, "registers", circuit.registers(), steps[t].registers);
         write_values(out, "inputs", circuit.free_signals(), steps[t].free_values);
-        write_values(out, "outputs", circuit.outputs(), steps[t].outputs);
+        write_outputs(out, circuit, steps[t].outputs);
     }
-    out << "END: " << circuit.outputs()[answer.output].name << '=' << (answer.value ? 1 : 0)
-        << " at step " << steps.size() - 1 << '\n';
+    const std::string& output = circuit.outputs()[answer.output].name;
+    if (answer.verdict == reach_verdict::no_value) {
+        out << "END: " << output << " has no value at step " << steps.size() - 1 << '\n';
+    } else {
+        out << "END: " << output << '=' << (answer.value ? 1 : 0) << " at step " << steps.size() - 1
+            << '\n';
+    }
 }
 
 void write_invariant(std::ostream& out, const sequential_circuit& circuit,
@@ -90,13 +106,17 @@ void write_proof_report(std::ostream& out, const sequential_circuit& circuit,
         out << "NO COUNTEREXAMPLE UP TO " << answer.bound << ": no trace of at most "
             << answer.bound << " steps gives it\n";
         break;
+    case reach_verdict::no_value:
+        out << output << " never has a value: no .names block defines it, so no transition "
+            << "gives it 0 or 1\n";
+        break;
     }
     out << "VERDICT: " << verdict_text(verdict);
     if (verdict == check_verdict::bounded) {
         out << ' ' << answer.bound;
     }
     out << "\n\n";
-    if (answer.verdict == reach_verdict::reachable) {
+    if (shows_trace(check, answer)) {
         write_trace(out, circuit, answer);
     } else if (answer.verdict == reach_verdict::unreachable) {
         write_invariant(out, circuit, answer);

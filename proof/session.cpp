@@ -19,6 +19,7 @@ constexpr std::uint64_t random_seed = 0x7472656C76616E65ULL;
 const char* const simulation_origin = "random simulation";
 const char* const ic3_origin = "ic3";
 const char* const bmc_origin = "bounded model checking";
+const char* const structure_origin = "no equation defines the output";
 
 proof_answer answer_of(int output, bool value, proof_method method, reach_verdict verdict,
                        const std::string& found_by) {
@@ -62,6 +63,9 @@ void proof_session::learn_run(const std::vector<std::vector<bool>>& free_values,
     const std::vector<trace_step>& steps = record->run.steps;
     for (std::size_t t = 0; t < steps.size(); ++t) {
         for (std::size_t j = 0; j < steps[t].outputs.size(); ++j) {
+            if (!circuit_->outputs()[j].has_value) {
+                continue;
+            }
             const std::pair<int, bool> key(static_cast<int>(j), steps[t].outputs[j]);
             auto known = known_runs_.find(key);
             if (known == known_runs_.end() || known->second.steps > t + 1) {
@@ -78,8 +82,10 @@ void proof_session::simulate_once() {
     simulated_ = true;
     std::vector<output_value> wanted;
     for (int j = 0; j < static_cast<int>(circuit_->outputs().size()); ++j) {
-        wanted.push_back({j, false});
-        wanted.push_back({j, true});
+        if (circuit_->outputs()[j].has_value) {
+            wanted.push_back({j, false});
+            wanted.push_back({j, true});
+        }
     }
     for (const auto& run : random_witnesses(*circuit_, wanted, random_seed)) {
         learn_run(run, simulation_origin);
@@ -159,6 +165,15 @@ proof_answer proof_session::by_bmc(int output, bool value) {
     return result;
 }
 
+proof_answer proof_session::without_value(int output, bool value, proof_method method) {
+    proof_answer result =
+        answer_of(output, value, method, reach_verdict::no_value, structure_origin);
+    // Any first step shows it: the free signals at 0.
+    result.witness = run_of(*circuit_, {std::vector<bool>(circuit_->free_signals().size())});
+    replayer_->replay(result.witness);
+    return result;
+}
+
 const proof_answer& proof_session::answer(int output, bool value, proof_method method) {
     const auto key = std::make_tuple(output, value, method);
     if (auto kept = answers_.find(key); kept != answers_.end()) {
@@ -167,8 +182,12 @@ const proof_answer& proof_session::answer(int output, bool value, proof_method m
     if (output < 0 || static_cast<std::size_t>(output) >= circuit_->outputs().size()) {
         throw std::out_of_range("no output " + std::to_string(output) + " in the model");
     }
-    simulate_once();
-    proof_answer result =
-        method == proof_method::ic3 ? by_ic3(output, value) : by_bmc(output, value);
+    proof_answer result;
+    if (!circuit_->outputs()[output].has_value) {
+        result = without_value(output, value, method);
+    } else {
+        simulate_once();
+        result = method == proof_method::ic3 ? by_ic3(output, value) : by_bmc(output, value);
+    }
     return answers_.emplace(key, std::move(result)).first->second;
 }

@@ -29,6 +29,7 @@ enum class reach_verdict {
     reachable,   // a trace from the initial state gives the value on its last step
     unreachable, // an inductive invariant excludes it
     bounded,     // no trace of at most the bound's number of steps gives it (bmc only)
+    no_value,    // no equation defines the output: it has no value on any transition
 };
 
 struct proof_answer {
@@ -38,7 +39,9 @@ struct proof_answer {
     reach_verdict verdict = reach_verdict::bounded;
     // How the answer was found: "random simulation", "ic3" or "bounded model checking".
     std::string found_by;
-    trace witness;                           // when reachable; replayed
+    // When reachable: a run whose last step gives the value. When the output has no
+    // value: the first step of a run, a transition that leaves it without one. Replayed.
+    trace witness;
     std::vector<invariant_clause> invariant; // when unreachable; checked
     int frames = 0;                          // ic3: frames when it answered
     int bound = 0;                           // bmc: the most steps a trace was sought with
@@ -77,6 +80,7 @@ private:
                                   const known_run& known, const std::string& found_by);
     proof_answer by_ic3(int output, bool value);
     proof_answer by_bmc(int output, bool value);
+    proof_answer without_value(int output, bool value, proof_method method);
 
     b_automaton& automaton_;
     int bmc_depth_;

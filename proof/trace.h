@@ -1,6 +1,7 @@
 // A run of the model from its initial state, as the proof engine reports it: at each step
 // the registers' values (step 0 holds the initial state), the values applied to the free
-// signals and the outputs they give. A trace of n steps has n transitions.
+// signals and the outputs they give. A step is one transition: a trace of n steps has n
+// transitions, from n states. An output without equation has no value; its entries are 0.
 #pragma once
 
 #include <vector>

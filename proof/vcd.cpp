@@ -23,27 +23,36 @@ std::string identifier(std::size_t number) {
     return code;
 }
 
+// A signal's value at a step: '0', '1', or 'x' for an output that has no value.
 struct vcd_signal {
     std::string name;
-    std::function<bool(const trace_step&)> value;
+    std::function<char(const trace_step&)> value;
 };
+
+char digit(bool value) {
+    return value ? '1' : '0';
+}
 
 std::vector<vcd_signal> signals_of(const sequential_circuit& circuit) {
     std::vector<vcd_signal> signals;
     std::map<std::string, bool> named;
-    auto add = [&](const std::string& name, std::function<bool(const trace_step&)> value) {
+    auto add = [&](const std::string& name, std::function<char(const trace_step&)> value) {
         if (named.emplace(name, true).second) {
             signals.push_back({name, std::move(value)});
         }
     };
     for (std::size_t k = 0; k < circuit.registers().size(); ++k) {
-        add(circuit.registers()[k].name, [k](const trace_step& s) { return s.registers[k]; });
+        add(circuit.registers()[k].name,
+            [k](const trace_step& s) { return digit(s.registers[k]); });
     }
     for (std::size_t i = 0; i < circuit.free_signals().size(); ++i) {
-        add(circuit.free_signals()[i].name, [i](const trace_step& s) { return s.free_values[i]; });
+        add(circuit.free_signals()[i].name,
+            [i](const trace_step& s) { return digit(s.free_values[i]); });
     }
     for (std::size_t j = 0; j < circuit.outputs().size(); ++j) {
-        add(circuit.outputs()[j].name, [j](const trace_step& s) { return s.outputs[j]; });
+        const bool has_value = circuit.outputs()[j].has_value;
+        add(circuit.outputs()[j].name,
+            [j, has_value](const trace_step& s) { return has_value ? digit(s.outputs[j]) : 'x'; });
     }
     return signals;
 }
@@ -65,14 +74,14 @@ void write_vcd(std::ostream& out, const sequential_circuit& circuit, const trace
     }
     out << "$upscope $end\n$enddefinitions $end\n";
 
-    std::vector<int> shown(signals.size(), -1);
+    std::vector<char> shown(signals.size(), ' ');
     for (std::size_t t = 0; t < run.steps.size(); ++t) {
         out << '#' << t << '\n';
         if (t == 0) {
             out << "$dumpvars\n";
         }
         for (std::size_t s = 0; s < signals.size(); ++s) {
-            const int value = signals[s].value(run.steps[t]) ? 1 : 0;
+            const char value = signals[s].value(run.steps[t]);
             if (value != shown[s]) {
                 out << value << identifier(s) << '\n';
                 shown[s] = value;

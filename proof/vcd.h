@@ -1,7 +1,8 @@
 // A trace as a Value Change Dump, for waveform viewers. Each input, register and output is
 // one signal under the model's own name; a name that plays several roles is one signal,
 // whose values are those of its first role (registers, then inputs, then outputs; the model
-// ties a name's roles together, so they agree). Time t holds step t.
+// ties a name's roles together, so they agree). Time t holds step t. An output without
+// equation has no value: x throughout.
 #pragma once
 
 #include <iosfwd>

@@ -1,4 +1,4 @@
-// Brute-force verdicts of the checks over every reachable state and input valuation.
+// Brute-force verdicts of the checks over every reachable state and free value.
 #include "explicit_analysis.h"
 
 #include <gtest/gtest.h>
@@ -10,39 +10,44 @@
 
 namespace {
 
-unsigned input_valuations(const netlist& circuit) {
-    return 1U << circuit.inputs;
+unsigned free_valuations(const netlist& circuit) {
+    return 1U << free_value_count(circuit);
 }
 
-// Breadth first from the initial state through the transitions that do not end the path;
-// returns the states entered by some transition.
-std::set<unsigned> successors_closure(const netlist& circuit,
-                                      const std::function<bool(const step_result&)>& ends_path) {
-    std::set<unsigned> entered;
-    std::deque<unsigned> queue{initial_state(circuit)};
+// A state as exploration holds it: register values, and the open registers (whose values
+// are 0 there).
+using held_state = std::pair<unsigned, unsigned>;
+
+// Breadth first from the initial states through the transitions that do not end the
+// path; returns the states entered by some transition.
+std::set<held_state> successors_closure(const netlist& circuit,
+                                        const std::function<bool(const step_result&)>& ends_path) {
+    const unsigned open = open_registers(circuit);
+    std::set<held_state> entered;
+    std::deque<held_state> queue;
+    for (unsigned state : initial_states(circuit)) {
+        queue.emplace_back(state, 0U);
+    }
     while (!queue.empty()) {
-        const unsigned state = queue.front();
+        const auto [values, open_now] = queue.front();
         queue.pop_front();
-        for (unsigned inputs = 0; inputs < input_valuations(circuit); ++inputs) {
-            const step_result step = simulate_step(circuit, state, inputs);
-            if (!ends_path(step) && entered.insert(step.next_state).second) {
-                queue.push_back(step.next_state);
+        for (unsigned state : completions(values, open_now)) {
+            for (unsigned free = 0; free < free_valuations(circuit); ++free) {
+                const step_result step = simulate_step(circuit, state, free);
+                const held_state next(step.next_state, open);
+                if (!ends_path(step) && entered.insert(next).second) {
+                    queue.push_back(next);
+                }
             }
         }
     }
     return entered;
 }
 
-// Whether output j has `value` on some reachable transition.
-bool some_transition_has(const netlist& circuit, int j, bool value) {
-    for (unsigned state : reachable_states(circuit)) {
-        for (unsigned inputs = 0; inputs < input_valuations(circuit); ++inputs) {
-            if (simulate_step(circuit, state, inputs).outputs[j] == value) {
-                return true;
-            }
-        }
-    }
-    return false;
+// Whether a finding of the check: the output has the value (exists-check) or has not
+// (always-check; an output without value never has it).
+bool is_finding(const step_result& step, int j, const forward_check& check) {
+    return (step.outputs[j] == static_cast<int>(check.value)) == check.exists;
 }
 
 } // namespace
@@ -54,39 +59,49 @@ const forward_check forward_checks[4] = {
     {"exists false", check_exists_false_property, false, true},
 };
 
-unsigned initial_state(const netlist& circuit) {
-    unsigned state = 0;
-    for (int k = 0; k < circuit.registers; ++k) {
-        if (circuit.initial_values[k] == 1) {
-            state |= 1U << k;
-        }
-    }
-    return state;
+std::vector<unsigned> completions(unsigned values, unsigned open) {
+    std::vector<unsigned> states;
+    // Every subset of the open bits, the empty one first.
+    unsigned subset = 0;
+    do {
+        states.push_back(values | subset);
+        subset = (subset - open) & open;
+    } while (subset != 0);
+    return states;
 }
 
 std::set<unsigned> reachable_states(const netlist& circuit) {
-    std::set<unsigned> states =
-        successors_closure(circuit, [](const step_result&) { return false; });
-    states.insert(initial_state(circuit));
+    std::set<unsigned> states;
+    const std::vector<unsigned> initial = initial_states(circuit);
+    states.insert(initial.begin(), initial.end());
+    for (const auto& [values, open] :
+         successors_closure(circuit, [](const step_result&) { return false; })) {
+        for (unsigned state : completions(values, open)) {
+            states.insert(state);
+        }
+    }
     return states;
 }
 
 int expected_verdict(const netlist& circuit, int j, const forward_check& check) {
-    if (check.exists) {
-        return some_transition_has(circuit, j, check.value) ? 1 : 0;
+    for (unsigned state : reachable_states(circuit)) {
+        for (unsigned free = 0; free < free_valuations(circuit); ++free) {
+            if (is_finding(simulate_step(circuit, state, free), j, check)) {
+                return check.exists ? 1 : 0;
+            }
+        }
     }
-    return some_transition_has(circuit, j, !check.value) ? 0 : 1;
+    return check.exists ? 0 : 1;
 }
 
-std::set<unsigned> expected_covered_states(const netlist& circuit, int j,
-                                           const forward_check& check) {
-    return successors_closure(circuit, [&](const step_result& step) {
-        return (step.outputs[j] == check.value) == check.exists;
-    });
+long expected_covered_states(const netlist& circuit, int j, const forward_check& check) {
+    return static_cast<long>(successors_closure(circuit, [&](const step_result& step) {
+                                 return is_finding(step, j, check);
+                             }).size());
 }
 
 int expected_backward_verdict(const netlist& circuit, int j) {
-    return some_transition_has(circuit, j, true) ? 0 : 1;
+    return expected_verdict(circuit, j, forward_checks[1]);
 }
 
 void expect_checks_agree_with_simulation(const netlist& circuit, b_automaton* automaton) {
@@ -97,8 +112,7 @@ void expect_checks_agree_with_simulation(const netlist& circuit, b_automaton* au
             check_run run;
             const int verdict = check.run("/dev/null", automaton, {}, j, &run);
             EXPECT_EQ(verdict, expected_verdict(circuit, j, check));
-            EXPECT_EQ(run.states,
-                      static_cast<long>(expected_covered_states(circuit, j, check).size()));
+            EXPECT_EQ(run.states, expected_covered_states(circuit, j, check));
             EXPECT_EQ(run.findings > 0, verdict == (check.exists ? 1 : 0));
         }
         EXPECT_EQ(check_backward_always_false_property("/dev/null", automaton, {}, j),

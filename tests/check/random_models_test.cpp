@@ -1,6 +1,7 @@
 // Cross-check on a few hundred random circuits: the successor cases, the four forward
 // verdicts with their covered-state counts, and the backward verdict are compared with a
-// brute-force simulation over every reachable state and every input valuation.
+// brute-force simulation over every reachable state and every free value. Half the
+// circuits leave signals without definition (no .names block).
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -14,29 +15,51 @@ bdd literal(bddpp_manager* m, long index, bool value) {
     return value ? x : m->Bdd_not(x);
 }
 
-bdd state_cube(bddpp_manager* m, const netlist& circuit, unsigned state) {
+// The registers' literals, those in `open` left out.
+bdd state_cube(bddpp_manager* m, const netlist& circuit, unsigned state, unsigned open = 0) {
     bdd cube = m->Bdd_one();
     for (int k = 0; k < circuit.registers; ++k) {
-        cube = m->Bdd_and(cube, literal(m, k, (state >> k) & 1U));
+        if (((open >> k) & 1U) == 0) {
+            cube = m->Bdd_and(cube, literal(m, k, (state >> k) & 1U));
+        }
     }
     return cube;
 }
 
-bdd outputs_cube(bddpp_manager* m, const netlist& circuit, const std::vector<bool>& values) {
+// The outputs' literals; an output without value has none.
+bdd outputs_cube(bddpp_manager* m, const netlist& circuit, const std::vector<int>& values) {
     const long first = 2L * circuit.registers + circuit.inputs;
     bdd cube = m->Bdd_one();
     for (std::size_t j = 0; j < values.size(); ++j) {
-        cube = m->Bdd_and(cube, literal(m, first + static_cast<long>(j), values[j]));
+        if (values[j] != 2) {
+            cube = m->Bdd_and(cube, literal(m, first + static_cast<long>(j), values[j] == 1));
+        }
     }
     return cube;
 }
 
-// Every input valuation from every reachable state falls in exactly one case, whose next
+// The variables of the free values of a step: the inputs, then the locals without
+// definition.
+std::vector<long> free_value_variables(bddpp_manager* m, const netlist& circuit) {
+    std::vector<long> variables;
+    for (int j = 0; j < circuit.inputs; ++j) {
+        variables.push_back(2L * circuit.registers + j);
+    }
+    for (std::size_t j = 0; j < circuit.locals.size(); ++j) {
+        if (circuit.locals[j].kind == gate_kind::undefined) {
+            variables.push_back(m->Index_var_by_name((j < 10 ? "g0" : "g") + std::to_string(j)));
+        }
+    }
+    return variables;
+}
+
+// Every free valuation from every reachable state falls in exactly one case, whose next
 // state and outputs are the simulated ones.
 void expect_successors_match(const netlist& circuit, b_automaton* automaton) {
     bddpp_manager* m = automaton->manager_associe();
     std::vector<bdd> conditions(1024), next_states(1024), outputs(1024);
     std::vector<int> values(m->nb_vars(), 2);
+    const std::vector<long> free_variables = free_value_variables(m, circuit);
     for (unsigned state : reachable_states(circuit)) {
         bdd cube = state_cube(m, circuit, state);
         const int cases = automaton->evaluation_etats_suivants(cube, conditions.data(),
@@ -45,31 +68,32 @@ void expect_successors_match(const netlist& circuit, b_automaton* automaton) {
         for (int k = 0; k < circuit.registers; ++k) {
             values[k] = (state >> k) & 1U;
         }
-        for (unsigned inputs = 0; inputs < (1U << circuit.inputs); ++inputs) {
-            for (int j = 0; j < circuit.inputs; ++j) {
-                values[2 * circuit.registers + j] = (inputs >> j) & 1U;
+        for (unsigned free = 0; free < (1U << free_variables.size()); ++free) {
+            for (std::size_t i = 0; i < free_variables.size(); ++i) {
+                values[free_variables[i]] = (free >> i) & 1U;
             }
-            const step_result step = simulate_step(circuit, state, inputs);
+            const step_result step = simulate_step(circuit, state, free);
             int matching = 0;
             for (int i = 0; i < cases; ++i) {
                 if (m->Bdd_eval_for_literal(conditions[i], values.data()) != 1) {
                     continue;
                 }
                 ++matching;
-                EXPECT_EQ(next_states[i], state_cube(m, circuit, step.next_state))
-                    << "state " << state << " inputs " << inputs;
+                EXPECT_EQ(next_states[i],
+                          state_cube(m, circuit, step.next_state, open_registers(circuit)))
+                    << "state " << state << " free values " << free;
                 EXPECT_EQ(outputs[i], outputs_cube(m, circuit, step.outputs))
-                    << "state " << state << " inputs " << inputs;
+                    << "state " << state << " free values " << free;
             }
-            EXPECT_EQ(matching, 1) << "state " << state << " inputs " << inputs;
+            EXPECT_EQ(matching, 1) << "state " << state << " free values " << free;
         }
     }
 }
 
 TEST(RandomModels, ChecksAgreeWithExplicitSimulation) {
-    for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+    for (std::uint32_t seed = 1; seed <= 600; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        const netlist circuit = random_netlist(seed);
+        const netlist circuit = random_netlist(seed, {false, seed > 300});
         std::unique_ptr<test_model> model = build_model(circuit);
         expect_successors_match(circuit, model->automaton());
         expect_checks_agree_with_simulation(circuit, model->automaton());

@@ -65,6 +65,21 @@ std::string without_times(const std::string& out) {
     return std::regex_replace(std::regex_replace(out, readable, "T s"), json, "\"seconds\": T");
 }
 
+std::map<std::string, std::string> verdicts(const std::string& out) {
+    static const std::regex key(
+        R"re(^\{"output": "([^"]*)", "check": "([a-z-]+)", (?:"method": "[a-z0-9]+", )?"verified": (true|false|null))re");
+    std::map<std::string, std::string> found;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::smatch match;
+        if (std::regex_search(line, match, key)) {
+            found[match[1].str() + " " + match[2].str()] = match[3];
+        }
+    }
+    return found;
+}
+
 std::string counter_model(int bits) {
     std::ostringstream text;
     text << ".model counter\n.outputs full one\n";

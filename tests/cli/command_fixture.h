@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ protected:
 // The output with every "<digits>.<3 digits> s" and every "seconds": figure made "T", so
 // that two runs compare equal.
 std::string without_times(const std::string& out);
+
+// "output check" -> the "verified" value of each JSON line: "true", "false" or "null".
+std::map<std::string, std::string> verdicts(const std::string& out);
 
 // A counter of `bits` bits that counts every step, its all-ones output `full`, and `one`,
 // always 1. Looking for `full` explores 2^bits states, each kept with its path; `one` is

@@ -30,22 +30,6 @@ protected:
     }
 };
 
-// "output check" -> the "verified" value of each JSON line.
-std::map<std::string, std::string> verdicts(const std::string& out) {
-    static const std::regex key(
-        R"re(^\{"output": "([^"]*)", "check": "([a-z-]+)", (?:"method": "[a-z0-9]+", )?"verified": (true|false|null))re");
-    std::map<std::string, std::string> found;
-    std::istringstream lines(out);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::smatch match;
-        if (std::regex_search(line, match, key)) {
-            found[match[1].str() + " " + match[2].str()] = match[3];
-        }
-    }
-    return found;
-}
-
 TEST_F(ProofCommand, MethodsGiveTheVerdictsOfExploration) {
     for (const char* model : {"traffic_light.blif", "counter4.blif", "arbiter.blif",
                               "shift_register.blif", "handshake.blif"}) {

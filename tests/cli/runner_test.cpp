@@ -19,6 +19,14 @@ check_outcome outcome(std::string output, check_kind check, bool verified, int f
     return o;
 }
 
+check_outcome no_value_outcome() {
+    check_outcome o = outcome("o1", check_kind::always_true, false, 1, -1, 0.001, "m.rst");
+    o.method = "ic3";
+    o.no_value = true;
+    o.trace_steps = 1;
+    return o;
+}
+
 struct format_case {
     check_outcome result;
     std::size_t width;
@@ -53,7 +61,14 @@ INSTANTIATE_TEST_SUITE_P(
             outcome("a\"b", check_kind::backward_always_false, false, 0, 0, 1.5, "d\\m.rst"), 1,
             "a\"b  backward-always-false  NOT VERIFIED  findings 0  states -  1.500 s",
             R"({"output": "a\"b", "check": "backward-always-false", "verified": false, )"
-            R"("findings": 0, "states": null, "seconds": 1.500, "report": "d\\m.rst"})"}));
+            R"("findings": 0, "states": null, "seconds": 1.500, "report": "d\\m.rst"})"},
+        // an output without .names block, answered by the proof engine
+        format_case{no_value_outcome(), 2,
+                    "o1  always-true            NOT VERIFIED  ic3  no value  trace 1 steps  "
+                    "0.001 s",
+                    R"({"output": "o1", "check": "always-true", "method": "ic3", )"
+                    R"("verified": false, "no_value": true, "findings": 1, "states": null, )"
+                    R"("trace_steps": 1, "seconds": 0.001, "report": "m.rst"})"}));
 
 struct file_case {
     std::string dir;

@@ -1,17 +1,22 @@
 // The random circuits of the check tests decided by the proof engine, against brute force:
 // every output and value, through the session (the whole pipeline) and through the IC3 and
 // bounded engines alone (which the session's random runs would otherwise mostly spare).
-// Every trace is replayed and every invariant checked; traces of bmc are shortest.
+// Every trace is replayed and every invariant checked; traces of bmc are shortest. Then
+// every method on every check, with signals left without definition: the verdicts of the
+// brute force, which are those of exploration.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <deque>
 #include <map>
 
+#include "check/checks.h"
+#include "explicit_analysis.h"
 #include "proof/bmc.h"
 #include "proof/certificate.h"
 #include "proof/circuit.h"
 #include "proof/ic3.h"
+#include "proof/proof_check.h"
 #include "proof/replay.h"
 #include "proof/session.h"
 #include "proof/simulation.h"
@@ -19,30 +24,33 @@
 
 namespace {
 
-unsigned initial_state_of(const netlist& circuit) {
-    unsigned state = 0;
-    for (int k = 0; k < circuit.registers; ++k) {
-        state |= static_cast<unsigned>(circuit.initial_values[k]) << k;
-    }
-    return state;
+bool has_value(const netlist& circuit, int j) {
+    return circuit.outputs[static_cast<std::size_t>(j)].kind != gate_kind::undefined;
 }
 
 // Steps of a shortest run whose last step gives output j the value; 0 when none does.
 int shortest_steps(const netlist& circuit, int j, bool value) {
-    std::map<unsigned, int> distance{{initial_state_of(circuit), 0}};
-    std::deque<unsigned> queue{initial_state_of(circuit)};
+    const unsigned free_valuations = 1U << free_value_count(circuit);
+    std::map<unsigned, int> distance;
+    std::deque<unsigned> queue;
+    for (unsigned state : initial_states(circuit)) {
+        distance.emplace(state, 0);
+        queue.push_back(state);
+    }
     while (!queue.empty()) {
         const unsigned state = queue.front();
         queue.pop_front();
-        for (unsigned in = 0; in < (1U << circuit.inputs); ++in) {
-            if (simulate_step(circuit, state, in).outputs[j] == value) {
+        for (unsigned free = 0; free < free_valuations; ++free) {
+            if (simulate_step(circuit, state, free).outputs[j] == static_cast<int>(value)) {
                 return distance[state] + 1;
             }
         }
-        for (unsigned in = 0; in < (1U << circuit.inputs); ++in) {
-            const unsigned next = simulate_step(circuit, state, in).next_state;
-            if (distance.emplace(next, distance[state] + 1).second) {
-                queue.push_back(next);
+        for (unsigned free = 0; free < free_valuations; ++free) {
+            const unsigned values = simulate_step(circuit, state, free).next_state;
+            for (unsigned next : completions(values, open_registers(circuit))) {
+                if (distance.emplace(next, distance[state] + 1).second) {
+                    queue.push_back(next);
+                }
             }
         }
     }
@@ -51,10 +59,17 @@ int shortest_steps(const netlist& circuit, int j, bool value) {
 
 constexpr std::uint32_t seeds = 300;
 
+// Seeds 1 to 300 draw complete circuits, the next 300 leave signals without definition.
+const netlist_gaps missing_definitions{false, true};
+
+netlist circuit_of(std::uint32_t seed) {
+    return random_netlist(seed, seed > seeds ? missing_definitions : netlist_gaps{});
+}
+
 TEST(RandomModels, SessionAnswersAgreeWithExplicitSimulation) {
-    for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
+    for (std::uint32_t seed = 1; seed <= 2 * seeds; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        const netlist circuit = random_netlist(seed);
+        const netlist circuit = circuit_of(seed);
         std::unique_ptr<test_model> model = build_model(circuit);
         proof_session session(*model->automaton());
         for (int j = 0; j < static_cast<int>(circuit.outputs.size()); ++j) {
@@ -63,6 +78,11 @@ TEST(RandomModels, SessionAnswersAgreeWithExplicitSimulation) {
                 const int expected = shortest_steps(circuit, j, value);
                 const proof_answer& ic3 = session.answer(j, value, proof_method::ic3);
                 const proof_answer& bmc = session.answer(j, value, proof_method::bmc);
+                if (!has_value(circuit, j)) {
+                    EXPECT_EQ(ic3.verdict, reach_verdict::no_value);
+                    EXPECT_EQ(bmc.verdict, reach_verdict::no_value);
+                    continue;
+                }
                 if (expected == 0) {
                     EXPECT_EQ(ic3.verdict, reach_verdict::unreachable);
                     EXPECT_EQ(bmc.verdict, reach_verdict::bounded);
@@ -99,6 +119,9 @@ void expect_engines_agree(const netlist& circuit, std::uint32_t seed, int most_s
     for (int q = 0; q < 2 * static_cast<int>(circuit.outputs.size()); ++q) {
         const int j = q / 2;
         const bool value = ((q + seed) & 1U) != 0;
+        if (!has_value(circuit, j)) {
+            continue; // the session answers it without engine
+        }
         SCOPED_TRACE("output " + std::to_string(j) + " value " + std::to_string(value));
         const int expected = shortest_steps(circuit, j, value);
         const aig_literal bad = invert_if(graph.outputs()[j].value, !value);
@@ -122,9 +145,9 @@ void expect_engines_agree(const netlist& circuit, std::uint32_t seed, int most_s
 
 TEST(RandomModels, EnginesAloneAgreeWithExplicitSimulation) {
     engine_figures figures;
-    for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
+    for (std::uint32_t seed = 1; seed <= 2 * seeds; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        expect_engines_agree(random_netlist(seed), seed, 20, figures);
+        expect_engines_agree(circuit_of(seed), seed, 20, figures);
     }
 }
 
@@ -182,6 +205,74 @@ TEST(RandomModels, LargerCircuitsAgreeWithExplicitSimulation) {
     std::printf(
         "larger circuits: %d proofs with several clauses, %d runs of more than four steps\n",
         figures.strengthened_proofs, figures.long_runs);
+}
+
+// The checks that every method answers, and how each is explored.
+struct checked {
+    const char* name;
+    check_function explore;
+};
+
+const checked every_check[] = {
+    {"always-true", check_always_true_property},
+    {"always-false", check_always_false_property},
+    {"exists-true", check_exists_true_property},
+    {"exists-false", check_exists_false_property},
+    {"backward-always-false", check_backward_always_false_property},
+};
+
+int oracle_verdict(const netlist& circuit, int j, std::size_t check) {
+    return check < 4 ? expected_verdict(circuit, j, forward_checks[check])
+                     : expected_backward_verdict(circuit, j);
+}
+
+struct agreement {
+    int agree = 0;
+    int disagree = 0;
+    void count(bool same) { ++(same ? agree : disagree); }
+};
+
+// Every forward check and the backward check, by exploration, ic3 and bmc, on circuits
+// with outputs, next-state signals and locals left without definition. bmc looks for runs
+// of at most 50 steps, more than these circuits' 16 states need: where it finds none, no
+// run exists.
+TEST(RandomModels, EveryMethodGivesTheVerdictsOfExploration) {
+    std::map<std::string, agreement> figures;
+    int gaps = 0;
+    for (std::uint32_t seed = 1; seed <= 400; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const netlist circuit = random_netlist(seed, missing_definitions);
+        gaps += has_gaps(circuit);
+        std::unique_ptr<test_model> model = build_model(circuit);
+        b_automaton* automaton = model->automaton();
+        proof_session session(*automaton);
+        for (int j = 0; j < static_cast<int>(circuit.outputs.size()); ++j) {
+            for (std::size_t c = 0; c < std::size(every_check); ++c) {
+                SCOPED_TRACE("output " + std::to_string(j) + " " + every_check[c].name);
+                const int expected = oracle_verdict(circuit, j, c);
+                const bool explored =
+                    every_check[c].explore("/dev/null", automaton, {}, j, nullptr) != 0;
+                figures["explore"].count(explored == (expected == 1));
+                const proof_check& check = *proof_check_named(every_check[c].name);
+                const check_verdict ic3 =
+                    verdict_of(check, session.answer(j, check.value, proof_method::ic3));
+                figures["ic3"].count((ic3 == check_verdict::verified) == (expected == 1) &&
+                                     ic3 != check_verdict::bounded);
+                const proof_answer& bmc = session.answer(j, check.value, proof_method::bmc);
+                // Without a run up to the depth there is none: the check's verdict for that.
+                const bool bmc_verified = bmc.verdict == reach_verdict::bounded
+                                              ? !check.verified_when_reachable
+                                              : verdict_of(check, bmc) == check_verdict::verified;
+                figures["bmc"].count(bmc_verified == (expected == 1));
+            }
+        }
+    }
+    for (const auto& [method, counts] : figures) {
+        EXPECT_EQ(counts.disagree, 0) << method;
+        std::printf("%s: %d agree, %d disagree\n", method.c_str(), counts.agree, counts.disagree);
+    }
+    std::printf("%d of 400 circuits leave a signal without definition\n", gaps);
+    EXPECT_GE(gaps, 300);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// The exact texts of the report of an answer (a trace, an invariant, a bounded search)
-// and of a waveform, which a waveform tool reads back.
+// The exact texts of the report of an answer (a trace, an invariant, a bounded search, an
+// output without value) and of a waveform, which a waveform tool reads back.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -43,7 +43,8 @@ TEST(Report, TraceStepByStep) {
               "ANSWER: yes, by a trace of 4 steps (bounded model checking)\n"
               "VERDICT: VERIFIED\n"
               "\n"
-              "TRACE: 4 steps from the initial state, replayed on the model's equations\n"
+              "TRACE: 4 steps from the initial state, one transition each (STEP 0 to STEP 3), "
+              "replayed on the model's equations\n"
               "STEP 0\n"
               "  registers: r0=0 r1=0\n"
               "  inputs: i0=1\n"
@@ -127,6 +128,62 @@ TEST(Waveform, OneSignalPerNameReadByTheWaveformTool) {
                           "#2\n");
     std::ofstream("registered.vcd") << text.str();
     const int status = std::system("vcd2fst registered.vcd registered.fst >vcd2fst.log 2>&1");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "vcd2fst (package gtkwave)";
+}
+
+TEST(Report, AnOutputWithoutValue) {
+    // o1 has no .names block: it never has a value.
+    std::ofstream("no_value.blif") << ".model m\n.inputs i1\n.outputs o0 o1\n.names i1 o0\n- 0\n"
+                                      ".end\n";
+    blif_load_result model = load_blif_model("no_value.blif");
+    ASSERT_TRUE(model.loaded);
+    proof_session session(*model.automaton);
+    const sequential_circuit& circuit = session.circuit();
+    const proof_answer& never_zero = session.answer(1, false, proof_method::ic3);
+    const std::string answer = "ANSWER: o1 never has a value: no .names block defines it, so no "
+                               "transition gives it 0 or 1\n"
+                               "VERDICT: NOT VERIFIED\n\n";
+    // Every transition is a bad case of always-true: the first one is shown.
+    EXPECT_EQ(report_of(circuit, "always-true", never_zero),
+              "CHECK PROPERTY: o1 IS ALWAYS TRUE\n"
+              "CHECK: always-true\n"
+              "METHOD: ic3\n"
+              "QUESTION: can a reachable transition give o1 the value 0?\n" +
+                  answer +
+                  "TRACE: 1 steps from the initial state, one transition each (STEP 0 to STEP 0), "
+                  "replayed on the model's equations\n"
+                  "STEP 0\n"
+                  "  registers:\n"
+                  "  inputs: i1=0\n"
+                  "  outputs: o0=0 o1=x\n"
+                  "END: o1 has no value at step 0\n");
+    // No transition is a good case of exists-false: nothing to show.
+    EXPECT_EQ(report_of(circuit, "exists-false", never_zero),
+              "CHECK PROPERTY: o1 EXISTS AS FALSE\n"
+              "CHECK: exists-false\n"
+              "METHOD: ic3\n"
+              "QUESTION: can a reachable transition give o1 the value 0?\n" +
+                  answer);
+
+    std::ostringstream text;
+    write_vcd(text, circuit, never_zero.witness, "m");
+    EXPECT_EQ(text.str(), "$version trelvane-check $end\n"
+                          "$timescale 1ns $end\n"
+                          "$scope module m $end\n"
+                          "$var wire 1 ! i1 $end\n"
+                          "$var wire 1 \" o0 $end\n"
+                          "$var wire 1 # o1 $end\n"
+                          "$upscope $end\n"
+                          "$enddefinitions $end\n"
+                          "#0\n"
+                          "$dumpvars\n"
+                          "0!\n"
+                          "0\"\n"
+                          "x#\n"
+                          "$end\n"
+                          "#1\n");
+    std::ofstream("no_value.vcd") << text.str();
+    const int status = std::system("vcd2fst no_value.vcd no_value.fst >vcd2fst.log 2>&1");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "vcd2fst (package gtkwave)";
 }
 
