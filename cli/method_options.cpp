@@ -2,28 +2,14 @@
 #include "cli/method_options.h"
 
 #include <algorithm>
-#include <iterator>
-
-namespace {
-const std::pair<const char*, check_method> method_names[] = {{"explore", check_method::explore},
-                                                             {"ic3", check_method::ic3},
-                                                             {"bmc", check_method::bmc},
-                                                             {"auto", check_method::automatic}};
-} // namespace
-
-const char* method_name(check_method method) {
-    const auto found = std::find_if(std::begin(method_names), std::end(method_names),
-                                    [method](const auto& named) { return named.second == method; });
-    return found == std::end(method_names) ? "" : found->first;
-}
+#include <optional>
 
 std::string set_method(cli_options& options, const std::string& name) {
-    const auto found = std::find_if(std::begin(method_names), std::end(method_names),
-                                    [&name](const auto& named) { return name == named.first; });
-    if (found == std::end(method_names)) {
+    const std::optional<check_method> method = method_named(name);
+    if (!method) {
         return "unknown method '" + name + "' (expected explore, ic3, bmc or auto)";
     }
-    options.method = found->second;
+    options.method = *method;
     return "";
 }
 

@@ -7,9 +7,6 @@
 
 #include "cli/options.h"
 
-// The name of a method as --method takes it.
-const char* method_name(check_method method);
-
 // Each returns an error text, empty when the value is accepted.
 std::string set_method(cli_options& options, const std::string& name);
 std::string set_depth(cli_options& options, const std::string& steps);

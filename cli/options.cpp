@@ -15,11 +15,6 @@
 
 namespace {
 
-const char* const check_names[] = {
-    "always-true",     "always-false",     "exists-true",           "exists-false",
-    "exh-exists-true", "exh-exists-false", "backward-always-false",
-};
-
 const std::vector<check_kind> forward_checks = {
     check_kind::always_true,
     check_kind::always_false,
@@ -225,10 +220,6 @@ std::string apply(cli_options& options, option_id id, const std::string& value) 
 }
 
 } // namespace
-
-std::string check_name(check_kind check) {
-    return check_names[static_cast<int>(check)];
-}
 
 parsed_options parse_options(const std::vector<std::string>& arguments) {
     parsed_options result;

@@ -1,5 +1,5 @@
 // Command line of the batch command: every option parsed into one plain record, with
-// the usage text and the names of the seven checks.
+// the usage text.
 #pragma once
 
 #include <cstddef>
@@ -8,23 +8,7 @@
 #include <string>
 #include <vector>
 
-enum class check_kind {
-    always_true,
-    always_false,
-    exists_true,
-    exists_false,
-    exh_exists_true,
-    exh_exists_false,
-    backward_always_false,
-};
-
-// The name used on the command line and in the results ("always-true", ...).
-std::string check_name(check_kind check);
-
-// How the checks are answered: by exploring the reachable states one at a time, by the
-// SAT-based proof engine (proof/), or by exploration and IC3 side by side, the first
-// complete answer winning (--method auto).
-enum class check_method { explore, ic3, bmc, automatic };
+#include "supervise/check_kind.h"
 
 struct cli_options {
     std::string model;

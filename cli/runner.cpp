@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -19,12 +18,13 @@
 #include "base/message.h"
 #include "base/process.h"
 #include "base/stop_request.h"
-#include "cli/method_options.h"
 #include "cli/model_warnings.h"
 #include "cli/progress.h"
-#include "cli/supervisor.h"
-#include "cli/trace_tail.h"
 #include "load/model_load.h"
+#include "supervise/check_kind.h"
+#include "supervise/private_folder.h"
+#include "supervise/supervisor.h"
+#include "supervise/trace_tail.h"
 
 namespace fs = std::filesystem;
 
@@ -103,32 +103,6 @@ std::string seconds_text(double seconds) {
     }
     return text;
 }
-
-// Where workers write their reports and waveforms when several run at once: a folder of
-// this run's own beside the reports, from which the files kept are moved into place in the
-// order of the results, so that the files end up as one worker would leave them.
-class private_folder {
-public:
-    explicit private_folder(const fs::path& beside) {
-        std::string pattern = (beside / ".trelvane-reports-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~private_folder() {
-        if (!path_.empty()) {
-            std::error_code ignored;
-            fs::remove_all(path_, ignored);
-        }
-    }
-    private_folder(const private_folder&) = delete;
-    private_folder& operator=(const private_folder&) = delete;
-
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // Creates the folder the option names; false after a message on err.
 bool make_folder(const std::string& folder, const char* what, std::ostream& err) {
@@ -284,20 +258,7 @@ int run_checks(const batch_run& batch) {
         outcome.output = model.output_names[t.output_index];
         outcome.check = t.check;
         outcome.report = t.report;
-        if (folder) {
-            std::error_code ignored;
-            fs::rename(written_file(setup, task, lane, "rst"), t.report, ignored);
-            if (!t.vcd.empty() && outcome.trace_steps >= 0) {
-                fs::rename(written_file(setup, task, lane, "vcd"), t.vcd, ignored);
-            }
-        }
-        if (racing) {
-            outcome.method = !outcome.stopped.empty() ? "auto" : method_name(plan.lanes[lane]);
-            // An exploration's report does not name its method by itself.
-            if (outcome.stopped.empty() && plan.lanes[lane] == check_method::explore) {
-                std::ofstream(t.report, std::ios::app) << "METHOD: explore (--method auto)\n";
-            }
-        }
+        keep_answer(setup, plan, task, lane, outcome);
         if (outcome.internal_error) {
             err << outcome.stopped << std::endl;
         }

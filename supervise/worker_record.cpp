@@ -1,4 +1,4 @@
-#include "cli/worker_record.h"
+#include "supervise/worker_record.h"
 
 #include <cstdio>
 #include <cstdlib>

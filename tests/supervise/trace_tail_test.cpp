@@ -1,5 +1,5 @@
 // Silenced traces: only the last lines are kept, and std::cerr comes back afterwards.
-#include "cli/trace_tail.h"
+#include "supervise/trace_tail.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// The batch command's side of its worker processes: hands them the tasks, keeps each check
+// The caller's side of its worker processes: hands them the tasks, keeps each check
 // within its time and the whole run within the memory ceiling, starts a new worker after a
 // check that stopped, races two methods on each check with --method auto, and gives back
 // every outcome in task order.
@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "cli/outcome.h"
-#include "cli/worker.h"
+#include "supervise/check_outcome.h"
+#include "supervise/worker.h"
 
 struct supervision {
     // The methods that run the tasks, each in its own lane of `jobs` workers. One lane runs
@@ -38,3 +38,10 @@ bool lane_runs(check_method method, check_kind check);
 // Runs every task of setup in worker processes; returns an empty text, or why the run
 // could not go on (a worker could not be started).
 std::string supervise(const worker_setup& setup, supervision& plan);
+
+// Takes the outcome of a task from the lane that gave it: moves that lane's report and
+// waveform into place when the workers wrote into a private folder, and in a race names the
+// method that answered ("auto" when none did), noting it at the end of an exploration's
+// report, which does not name its method by itself.
+void keep_answer(const worker_setup& setup, const supervision& plan, int task, int lane,
+                 check_outcome& outcome);

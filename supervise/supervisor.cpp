@@ -1,4 +1,4 @@
-#include "cli/supervisor.h"
+#include "supervise/supervisor.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,12 +11,14 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 
 #include "base/memory_ceiling.h"
-#include "cli/worker_record.h"
+#include "supervise/worker_record.h"
 
 namespace {
 
@@ -475,7 +477,7 @@ bool lane_runs(check_method method, check_kind check) {
 }
 
 std::string supervise(const worker_setup& setup, supervision& plan) {
-    // A worker that ends early must not end the batch command through a closed pipe.
+    // A worker that ends early must not end the caller through a closed pipe.
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     struct sigaction previous {};
@@ -483,4 +485,23 @@ std::string supervise(const worker_setup& setup, supervision& plan) {
     std::string error = supervisor(setup, plan).run();
     sigaction(SIGPIPE, &previous, nullptr);
     return error;
+}
+
+void keep_answer(const worker_setup& setup, const supervision& plan, int task, int lane,
+                 check_outcome& outcome) {
+    const batch_task& t = setup.tasks[static_cast<std::size_t>(task)];
+    if (!setup.private_folder.empty()) {
+        std::error_code ignored;
+        std::filesystem::rename(written_file(setup, task, lane, "rst"), t.report, ignored);
+        if (!t.vcd.empty() && outcome.trace_steps >= 0) {
+            std::filesystem::rename(written_file(setup, task, lane, "vcd"), t.vcd, ignored);
+        }
+    }
+    if (plan.lanes.size() > 1) {
+        const check_method method = plan.lanes[static_cast<std::size_t>(lane)];
+        outcome.method = !outcome.stopped.empty() ? "auto" : method_name(method);
+        if (outcome.stopped.empty() && method == check_method::explore) {
+            std::ofstream(t.report, std::ios::app) << "METHOD: explore (--method auto)\n";
+        }
+    }
 }

@@ -1,4 +1,4 @@
-// A worker process of the batch command: forked once the model is loaded, it runs the
+// A worker process: forked once the model is loaded, it runs the
 // checks it is handed on its own copy of the automaton, by exploration or by the proof
 // engine, reports on a pipe, and ends after a check that stopped, so that the next check
 // starts from the loaded model again.
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/options.h"
+#include "supervise/check_kind.h"
 
 class b_automaton;
 
@@ -31,7 +31,7 @@ struct worker_setup {
     std::string scope;                      // the module name of the waveforms
     bool verbose = false;
     // When set, workers write their reports and waveforms in this folder, one file per task
-    // and lane, and the batch command moves the ones it keeps into place.
+    // and lane, and the caller moves the ones it keeps into place.
     std::string private_folder;
     std::string memory_message; // the texts of a check stopped by the signals below
     std::string time_message;
@@ -41,7 +41,7 @@ struct worker_setup {
 std::string written_file(const worker_setup& setup, int task, int lane,
                          const std::string& extension);
 
-// Sent by the batch command with the number of the task to stop as the signal's value
+// Sent by the caller with the number of the task to stop as the signal's value
 // (sigqueue), so that a signal that arrives after its check ended stops nothing.
 inline constexpr int memory_stop_signal = SIGUSR1;
 inline constexpr int time_stop_signal = SIGUSR2;

@@ -1,4 +1,4 @@
-// What a worker process tells the batch command about its checks, one line per record on
+// What a worker process tells its caller about its checks, one line per record on
 // a pipe: a check started, how far it has gone, and how it ended.
 #pragma once
 
@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/outcome.h"
+#include "supervise/check_outcome.h"
 
 struct worker_record {
     enum class kind { started, progress, finished };
@@ -16,7 +16,7 @@ struct worker_record {
     std::size_t queued = 0;
     // progress: findings and states so far; finished: the verdict, the figures, the
     // seconds, and the message of a check that stopped. Names and reports stay with the
-    // batch command.
+    // caller.
     check_outcome outcome;
 };
 

@@ -1,5 +1,6 @@
-// Silences the engine's traces on std::cerr for --quiet while keeping their last lines:
-// when a load fails or a check ends the process, those lines tell why, so they are shown.
+// Silences the engine's traces on std::cerr (the batch command's --quiet, a worker) while
+// keeping their last lines: when a load fails or a check ends the process, those lines
+// tell why, so they are shown.
 #pragma once
 
 #include <deque>

@@ -1,5 +1,5 @@
 // Keeps the last lines written to std::cerr while it is silenced.
-#include "cli/trace_tail.h"
+#include "supervise/trace_tail.h"
 
 #include <algorithm>
 #include <iostream>

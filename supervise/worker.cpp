@@ -1,4 +1,4 @@
-#include "cli/worker.h"
+#include "supervise/worker.h"
 
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -18,14 +18,14 @@
 #include "base/process.h"
 #include "base/stop_request.h"
 #include "check/checks.h"
-#include "cli/method_options.h"
-#include "cli/trace_tail.h"
-#include "cli/worker_record.h"
 #include "proof/internal_error.h"
 #include "proof/proof_check.h"
 #include "proof/report.h"
 #include "proof/session.h"
 #include "proof/vcd.h"
+#include "supervise/check_kind.h"
+#include "supervise/trace_tail.h"
+#include "supervise/worker_record.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ void write_all(int descriptor, const std::string& text) {
             continue;
         }
         if (written <= 0) {
-            _exit(1); // the batch command is gone
+            _exit(1); // the caller is gone
         }
         done += static_cast<std::size_t>(written);
     }

@@ -1,0 +1,29 @@
+// The result of one supervised check: its verdict, the figures of its answer, and why it
+// stopped when it did not end by itself.
+#pragma once
+
+#include <string>
+
+#include "supervise/check_kind.h"
+
+struct check_outcome {
+    std::string output;
+    check_kind check = check_kind::always_true;
+    bool verified = false;
+    int findings = 0;
+    long states = 0; // not given by the backward check
+    double seconds = 0;
+    std::string report;          // the report file the check wrote
+    std::string stopped;         // why the check stopped before its verdict; empty when it ended
+    bool internal_error = false; // stopped holds the proof engine's own failure
+
+    // Set when the check ran with --method ic3, bmc or auto: the method that answered
+    // ("auto" when none did), and the figures of its answer where they apply (-1 when they
+    // do not). The lines of the default method stay as they always were.
+    std::string method;
+    bool no_value = false; // the output has no equation, so never a value
+    int bounded = -1;      // bmc found no trace of at most this many steps
+    int trace_steps = -1;  // steps of the trace, one transition each
+    int frames = -1;
+    int invariant_clauses = -1;
+};
