@@ -34,7 +34,10 @@ void load_model(shell& run) {
         reset(run, "file not selected!");
         return;
     }
-    const std::string path = chosen;
+    load_model_file(run, chosen);
+}
+
+void load_model_file(shell& run, const std::string& path) {
     if (run.memory) {
         run.memory->start_computation();
     }

@@ -54,6 +54,8 @@ bool act_on_widget(shell& run, Fl_Widget* widget);
 // Asks for a model and loads it; every failure is told and leaves the no-model
 // look.
 void load_model(shell& run);
+// Loads the model at path as a chosen one is loaded.
+void load_model_file(shell& run, const std::string& path);
 
 // Runs the check of a check button on the picked output and tells its outcome.
 // Does nothing for another widget, or while no output is picked.

@@ -38,6 +38,15 @@ TEST_F(LoadingTest, ALoadedModelFillsTheMenuWithItsOutputsInOrder) {
     }
 }
 
+TEST_F(LoadingTest, AModelNamedOnTheCommandLineLoadsWithoutTheChooser) {
+    const std::string path = write_model("verdicts.blif", verdicts_model);
+    load_model_file(run, path);
+    EXPECT_TRUE(chooser_calls.empty());
+    EXPECT_TRUE(messages.empty()) << messages[0].text;
+    EXPECT_STREQ(run.ui.file_output->value(), path.c_str());
+    EXPECT_THAT(menu_labels(), ElementsAre("y", "z"));
+}
+
 TEST_F(LoadingTest, PickingAnOutputOffersTheChecks) {
     load(write_model("verdicts.blif", verdicts_model));
     pick(1);
