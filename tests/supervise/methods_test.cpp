@@ -5,6 +5,7 @@
 // both of its methods must agree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -53,6 +54,8 @@ TEST(SupervisedMethods, EveryMethodGivesTheVerdictsOfTheSimulationFromEveryIniti
             continue;
         }
         ++circuits;
+        const std::size_t free_registers = static_cast<std::size_t>(
+            std::count(circuit.initial_values.begin(), circuit.initial_values.end(), 2));
         std::unique_ptr<test_model> model = build_model(circuit);
         worker_setup setup;
         setup.automaton = model->automaton();
@@ -82,6 +85,13 @@ TEST(SupervisedMethods, EveryMethodGivesTheVerdictsOfTheSimulationFromEveryIniti
                 const bool same = agrees(outcome, c, oracle_verdict(circuit, t.output_index, c));
                 EXPECT_TRUE(same) << check_name(t.check) << " on " << t.output_index << ": "
                                   << outcome.verified << " " << outcome.stopped;
+                // A trace names its start for every register that starts free.
+                if (outcome.trace_steps >= 0) {
+                    EXPECT_EQ(outcome.free_start.size(), free_registers);
+                    for (const auto& [name, value] : outcome.free_start) {
+                        EXPECT_EQ(circuit.initial_values[std::stoul(name.substr(1))], 2) << name;
+                    }
+                }
                 ++(same ? figures[method_name(method)].first : figures[method_name(method)].second);
             };
             EXPECT_EQ(supervise(setup, plan), "");
