@@ -18,6 +18,7 @@
 #include "base/process.h"
 #include "base/stop_request.h"
 #include "check/checks.h"
+#include "proof/circuit.h"
 #include "proof/internal_error.h"
 #include "proof/proof_check.h"
 #include "proof/report.h"
@@ -235,6 +236,13 @@ private:
         if (shows_trace(check, answer)) {
             outcome.findings = 1;
             outcome.trace_steps = static_cast<int>(answer.witness.steps.size());
+            const std::vector<circuit_register>& registers = session_->circuit().registers();
+            for (std::size_t k = 0; k < registers.size(); ++k) {
+                if (registers[k].starts_free) {
+                    outcome.free_start.emplace_back(registers[k].name,
+                                                    answer.witness.steps.front().registers[k]);
+                }
+            }
             if (!t.vcd.empty()) {
                 const std::string path = written_file(setup_, task, lane_, "vcd");
                 std::ofstream waveform(path, std::ios::binary);
