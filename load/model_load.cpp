@@ -9,6 +9,7 @@
 #include "load/scanner_subset.h"
 #include "netlist/build.h"
 #include "standard_blif/reader.h"
+#include "verilog/yosys.h"
 
 namespace {
 
@@ -40,15 +41,34 @@ blif_load_result load_standard_blif(const std::string& path, const std::string& 
     return result;
 }
 
+blif_load_result with_file_names(const std::string& path) {
+    blif_load_result result;
+    result.log_name = path + ".log";
+    result.rst_name = path + ".rst";
+    return result;
+}
+
+// yosys's output goes to the log.
+blif_load_result load_verilog(const std::string& path, const std::string& top) {
+    blif_load_result result = with_file_names(path);
+    const yosys_blif converted = verilog_to_blif(path, top);
+    std::ofstream(result.log_name) << converted.log;
+    if (!converted.written)
+        return refused(std::move(result), converted.message);
+    return load_standard_blif(path + " (BLIF from yosys)", converted.blif, std::move(result));
+}
+
 } // namespace
 
-blif_load_result load_model(const std::string& path) {
+blif_load_result load_model(const std::string& path, const std::string& top) {
     std::ifstream in(path, std::ios::binary);
     in.peek();
     // What cannot be read is told by the specified loader, in its own words.
     if (!in.is_open() || in.bad())
         return load_blif_model(path);
     in.clear();
+    if (is_verilog_file(path))
+        return load_verilog(path, top);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
     if (characters_outside_scanner(text).empty()) {
@@ -57,9 +77,7 @@ blif_load_result load_model(const std::string& path) {
             return specified;
         return load_standard_blif(path, text, std::move(specified));
     }
-    blif_load_result result;
-    result.log_name = path + ".log";
-    result.rst_name = path + ".rst";
+    blif_load_result result = with_file_names(path);
     // Nothing of this file is dropped: its log is empty.
     std::ofstream log(result.log_name);
     return load_standard_blif(path, text, std::move(result));

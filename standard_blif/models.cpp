@@ -95,6 +95,12 @@ public:
         }
     }
 
+    // A model still open at the next .model or at the end of the file: the file was cut.
+    void end_expected(int line) const {
+        if (open_)
+            refuse(file_, line, "model " + models_.back().name + " has no .end");
+    }
+
     std::vector<blif_model> models() { return std::move(models_); }
 
 private:
@@ -105,6 +111,7 @@ private:
     }
 
     void start_model(const blif_line& line) {
+        end_expected(line.front().line);
         blif_model model;
         model.line = line.front().line;
         if (line.size() > 1)
@@ -236,6 +243,7 @@ std::vector<blif_model> read_blif_models(const std::vector<blif_line>& lines,
     model_reader reader(file);
     for (const blif_line& line : lines)
         reader.read(line);
+    reader.end_expected(lines.empty() ? 1 : lines.back().back().line);
     std::vector<blif_model> models = reader.models();
     if (models.empty())
         refuse(file, lines.empty() ? 1 : lines.back().back().line, "no .model in the file");
