@@ -1,6 +1,6 @@
-// A counter without initial value and with a synchronous reset: it may start anywhere.
+// A counter without initial values and with a synchronous reset: it may start anywhere.
 // Property `overflow` fails: from the free start 7 the count wraps at once. Property
-// `never_reset` holds only after a reset, so it fails too.
+// `odd_after_reset` would hold from a reset, but fails from a free start.
 module free_start (
     input clk,
     input reset,
