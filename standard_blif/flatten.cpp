@@ -37,6 +37,7 @@ public:
         }
         std::vector<const blif_model*> open = {&top};
         expand(top, "", {}, open);
+        define_implicit_constants();
         check_clocking();
         return std::move(result_);
     }
@@ -120,6 +121,25 @@ private:
             map[formal.text] = flat(actual);
         }
         return map;
+    }
+
+    // yosys's write_blif -impltf leaves its constant nets $true, $false and $undef without
+    // definition; they read as the covers it writes without that option.
+    void define_implicit_constants() {
+        std::set<std::string> read;
+        for (const netlist_cover& cover : result_.covers)
+            read.insert(cover.names.begin(), cover.names.end() - 1);
+        for (const netlist_register& r : result_.registers)
+            read.insert(r.next);
+        read.insert(result_.outputs.begin(), result_.outputs.end());
+        for (const std::string& name : read) {
+            const std::size_t slash = name.rfind('/');
+            const std::string local = slash == std::string::npos ? name : name.substr(slash + 1);
+            if (defined_.count(name) ||
+                (local != "$true" && local != "$false" && local != "$undef"))
+                continue;
+            result_.covers.push_back({{name}, local == "$true" ? cover_rows{{1}} : cover_rows{}});
+        }
     }
 
     // One common edge-triggered clock, or none. A clock read by nothing else is no input.

@@ -44,16 +44,20 @@ std::string find_yosys() {
     return "";
 }
 
-// A yosys word in double quotes; a name holding a quote or a line end cannot be given.
-bool quotable(const std::string& word) {
-    return word.find_first_of("\"\n\r") == std::string::npos;
+// A file name goes to yosys in double quotes, a module name as it is.
+bool quotable(const std::string& file) {
+    return file.find_first_of("\"\n\r") == std::string::npos;
+}
+
+bool plain_word(const std::string& name) {
+    return name.find_first_of("\" \t\n\r\v\f") == std::string::npos;
 }
 
 std::string script(const std::string& design, const std::string& top, const fs::path& blif) {
     const bool system_verilog = ends_with(design, ".sv");
     std::ostringstream out;
     out << "read_verilog " << (system_verilog ? "-sv " : "") << "\"" << design << "\"\n"
-        << "hierarchy -check " << (top.empty() ? "-auto-top" : "-top \"" + top + "\"") << "\n"
+        << "hierarchy -check " << (top.empty() ? "-auto-top" : "-top " + top) << "\n"
         << "proc\nflatten\nmemory\nasync2sync\n"
         // Registers with an enable or a reset stay plain registers before a multiplexer:
         // BLIF latches have neither.
@@ -73,7 +77,7 @@ int run_yosys(const std::string& yosys, const fs::path& script_file, const fs::p
             dup2(out, 1);
             dup2(out, 2);
         }
-        execl(yosys.c_str(), "yosys", "-q", "-s", script_file.c_str(), static_cast<char*>(nullptr));
+        execl(yosys.c_str(), "yosys", "-s", script_file.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -132,8 +136,12 @@ yosys_blif verilog_to_blif(const std::string& design, const std::string& top) {
     }
     std::error_code error;
     const std::string absolute = fs::absolute(design, error).string();
-    if (!quotable(absolute) || !quotable(top)) {
-        result.message = "yosys cannot be given a name holding a double quote or a line end";
+    if (!quotable(absolute)) {
+        result.message = "yosys cannot be given a file name holding a double quote or a line end";
+        return result;
+    }
+    if (!plain_word(top)) {
+        result.message = "no module is named '" + top + "': a module name holds no blank or quote";
         return result;
     }
     const temporary_folder folder;

@@ -96,6 +96,10 @@ TEST(StandardBlif, ReadsEachConstruct) {
          ".model mid\n.inputs x\n.outputs y\n.subckt inv i=x o=y\n.end\n"
          ".model inv\n.inputs i\n.outputs o\n.names i o\n0 1\n.end\n",
          "a | y | | a,y, 01;"},
+        {"yosys's constants left undefined",
+         ".model m\n.outputs y z\n.subckt s o=z\n.names $true $false y\n10 1\n.end\n"
+         ".model s\n.outputs o\n.names $undef o\n1 1\n.end\n",
+         "| y z | | $true,$false,y, 101; s#1/$undef,z, 11; $false,; $true, 1; s#1/$undef,;"},
         {"a black box that nothing instantiates",
          ".model m\n.outputs y\n.names y\n.end\n.model bb\n.inputs a\n.blackbox\n.end\n",
          "| y | | y,;"},
