@@ -1,6 +1,8 @@
 // Splitting standard BLIF text into logical lines of words.
 #include "standard_blif/text_lines.h"
 
+#include <algorithm>
+
 namespace {
 
 bool is_blank(char c) {
@@ -11,9 +13,9 @@ bool is_blank(char c) {
 // continuation backslash, which is then not a word of its own.
 bool add_words(const std::string& text, std::size_t begin, std::size_t end, int number,
                blif_line& line) {
-    const std::size_t comment = text.find('#', begin);
-    if (comment < end)
-        end = comment;
+    end = static_cast<std::size_t>(std::find(text.begin() + static_cast<long>(begin),
+                                             text.begin() + static_cast<long>(end), '#') -
+                                   text.begin());
     std::size_t last = end;
     while (last > begin && is_blank(text[last - 1]))
         --last;
