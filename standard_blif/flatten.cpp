@@ -23,14 +23,13 @@ public:
 
     netlist run() {
         const blif_model& top = models_.front();
-        std::set<std::string> seen;
         for (const blif_word& input : top.inputs) {
-            if (seen.insert(input.text).second) {
+            if (inputs_.insert(input.text).second) {
                 result_.inputs.push_back(input.text);
                 define(input.text, input.line);
             }
         }
-        seen.clear();
+        std::set<std::string> seen;
         for (const blif_word& output : top.outputs) {
             if (seen.insert(output.text).second)
                 result_.outputs.push_back(output.text);
@@ -165,20 +164,12 @@ private:
                            " (line " + std::to_string(clocked->line) + "): " + clocked->type + " " +
                            clocked->control + "; one common clock is expected");
             }
-            if (defined_.count(latch.control) && !is_input(latch.control))
+            if (defined_.count(latch.control) && !inputs_.count(latch.control))
                 refuse(file_, latch.line,
                        what + "clock " + latch.control + " is made by the model, not an input");
             clocks.insert(latch.control);
         }
         drop_clock_inputs(clocks);
-    }
-
-    bool is_input(const std::string& name) const {
-        for (const std::string& input : result_.inputs) {
-            if (input == name)
-                return true;
-        }
-        return false;
     }
 
     void drop_clock_inputs(const std::set<std::string>& clocks) {
@@ -199,6 +190,7 @@ private:
     const std::vector<blif_model>& models_;
     const std::string& file_;
     std::map<std::string, const blif_model*> by_name_;
+    std::set<std::string> inputs_;       // of the top model
     std::map<std::string, int> defined_; // signal -> line of its definition
     std::vector<blif_latch_line> latches_;
     netlist result_;
