@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <regex>
 #include <sstream>
 
@@ -62,6 +63,21 @@ TEST_F(CheckCommand, NamesOfAnyCharactersAreKeptWhole) {
               "\"reports/q_out%5B0%5D.always-false.rst\"}\n");
     EXPECT_NE(read_file(dir / "reports/q_out%5B0%5D.always-false.rst").find("q_out[0]"),
               std::string::npos);
+
+    // The waveform tool reads the trace back with every name as written.
+    const command_result traced = run({"--method", "ic3", "-c", "always-false", "-o", "q_out[0]",
+                                       "--vcd", "waves", "names.blif"});
+    EXPECT_EQ(traced.status, 3) << traced.err;
+    const std::string wave = (dir / "waves" / "q_out%5B0%5D.always-false.vcd").string();
+    const std::string read_back = (dir / "read_back.vcd").string();
+    ASSERT_EQ(
+        std::system(("vcd2fst '" + wave + "' '" + wave + ".fst' >/dev/null 2>&1 && fst2vcd '" +
+                     wave + ".fst' > '" + read_back + "'")
+                        .c_str()),
+        0);
+    const std::string signals = read_file(read_back);
+    for (const char* name : {" $in[0] $end", " a\\b $end", " r.1 $end", " q_out[0] $end"})
+        EXPECT_NE(signals.find(name), std::string::npos) << name << " in\n" << signals;
 }
 
 } // namespace
