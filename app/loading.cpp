@@ -29,7 +29,7 @@ void show_parsed_model(wintrelvane_interface& ui, const std::string& path) {
 } // namespace
 
 void load_model(shell& run) {
-    const char* chosen = run.choose_file("load blif file", "", "*.blif", "");
+    const char* chosen = run.choose_file("load blif file", "", "*.{blif,v,sv}", "");
     if (chosen == nullptr) {
         reset(run, "file not selected!");
         return;

@@ -57,6 +57,7 @@ enum class option_id : unsigned char {
     method,
     depth,
     vcd,
+    top,
     json,
     quiet,
     verbose,
@@ -89,6 +90,7 @@ const option_spec option_specs[] = {
     {"method", 0, option_id::method, true},
     {"depth", 0, option_id::depth, true},
     {"vcd", 0, option_id::vcd, true},
+    {"top", 0, option_id::top, true},
     {"help", 'h', option_id::help, false},
     {"version", 0, option_id::version, false},
 };
@@ -161,6 +163,9 @@ std::string apply(cli_options& options, option_id id, const std::string& value) 
         return set_depth(options, value);
     case option_id::vcd:
         options.vcd_dir = value;
+        break;
+    case option_id::top:
+        options.top = value;
         break;
     case option_id::json:
         options.json = true;
@@ -307,7 +312,9 @@ parsed_options parse_options(const std::vector<std::string>& arguments) {
 
 std::string usage_text() {
     return "usage: trelvane-check [OPTIONS] MODEL.blif\n"
-           "Checks outputs of a sequential circuit in BLIF, read as properties.\n"
+           "       trelvane-check [OPTIONS] DESIGN.v|DESIGN.sv\n"
+           "Checks outputs of a sequential circuit in BLIF, read as properties. A Verilog\n"
+           "design is first made into BLIF by yosys.\n"
            "\n"
            "  -o, --output NAME        an output to check (repeatable; default: every output)\n"
            "  -c, --check NAME         a check to run (repeatable; default: forward):\n"
@@ -327,6 +334,7 @@ std::string usage_text() {
            "                           DIR/<output>.<check>.vcd\n"
            "      --report-dir DIR     keep every report as DIR/<output>.<check>.rst\n"
            "                           (default: MODEL.blif.rst, holding the last check)\n"
+           "      --top NAME           Verilog: the top module (default: yosys's choice)\n"
            "      --json               one JSON object per check on standard output\n"
            "      --max-memory SIZE    memory ceiling of the whole run: a number with K, M\n"
            "                           or G, e.g. 512M or 1.5G; 0 for none (default:\n"

@@ -14,10 +14,11 @@ namespace {
 using LoadingTest = ShellTest;
 using testing::ElementsAre;
 
-TEST_F(LoadingTest, AsksForABlifFileWithTheChooser) {
+TEST_F(LoadingTest, AsksForABlifOrVerilogFileWithTheChooser) {
     load(std::nullopt);
     ASSERT_EQ(chooser_calls.size(), 1u);
-    EXPECT_EQ(chooser_calls[0], (std::array<std::string, 4>{"load blif file", "", "*.blif", ""}));
+    EXPECT_EQ(chooser_calls[0],
+              (std::array<std::string, 4>{"load blif file", "", "*.{blif,v,sv}", ""}));
 }
 
 TEST_F(LoadingTest, ALoadedModelFillsTheMenuWithItsOutputsInOrder) {
@@ -57,8 +58,8 @@ TEST_F(LoadingTest, PickingAnOutputOffersTheChecks) {
 
 struct failure_case {
     const char* name;
-    const char* model; // null: no such file
-    const char* message;
+    const char* model;   // null: no such file
+    const char* message; // "{path}" stands for the model's path
 };
 
 class LoadFailure : public ShellTest, public testing::WithParamInterface<failure_case> {};
@@ -71,7 +72,11 @@ TEST_P(LoadFailure, IsToldAndLeavesNoModel) {
         write_model("failing.blif", GetParam().model);
     }
     load(path);
-    EXPECT_THAT(texts_shown(), ElementsAre(GetParam().message));
+    std::string message = GetParam().message;
+    const std::size_t placeholder = message.find("{path}");
+    if (placeholder != std::string::npos)
+        message.replace(placeholder, 6, path);
+    EXPECT_THAT(texts_shown(), ElementsAre(message));
     expect_no_model_look();
     EXPECT_EQ(run.log_name, path + ".log");
     EXPECT_EQ(run.rst_name, path + ".rst");
@@ -82,7 +87,9 @@ TEST_P(LoadFailure, IsToldAndLeavesNoModel) {
 INSTANTIATE_TEST_SUITE_P(
     Models, LoadFailure,
     testing::Values(failure_case{"missing", nullptr, "file not found!"},
-                    failure_case{"broken", broken_model, "error in parsing file! "},
+                    failure_case{"broken", broken_model,
+                                 "error in parsing file! \n{path}:6: .latch needs: input output "
+                                 "[type control] [initial value]"},
                     failure_case{"loop", loop_model, "ERROR DEPENDANCE LOOP DETECTED!"}),
     [](const testing::TestParamInfo<failure_case>& info) { return info.param.name; });
 
