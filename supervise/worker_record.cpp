@@ -57,6 +57,8 @@ const char* kind_letter(worker_record::kind type) {
         return "P";
     case worker_record::kind::finished:
         return "F";
+    case worker_record::kind::message:
+        return "M";
     }
     return "?";
 }
@@ -80,6 +82,11 @@ std::string encode_record(const worker_record& record) {
              << "\ttrace_steps=" << o.trace_steps << "\tframes=" << o.frames
              << "\tinvariant_clauses=" << o.invariant_clauses << "\tmethod=" << escaped(o.method)
              << "\tstopped=" << escaped(o.stopped);
+        if (o.end_status >= 0) {
+            line << "\tend_status=" << o.end_status;
+        }
+    } else if (record.type == worker_record::kind::message) {
+        line << "\ttext=" << escaped(record.text);
     }
     line << '\n';
     return line.str();
@@ -99,6 +106,9 @@ std::optional<worker_record> decode_record(const std::string& line) {
         break;
     case 'F':
         record.type = worker_record::kind::finished;
+        break;
+    case 'M':
+        record.type = worker_record::kind::message;
         break;
     default:
         return std::nullopt;
@@ -129,6 +139,13 @@ std::optional<worker_record> decode_record(const std::string& line) {
     }
     record.task = static_cast<int>(number);
     if (record.type == worker_record::kind::started) {
+        return record;
+    }
+    if (record.type == worker_record::kind::message) {
+        if (fields.count("text") == 0) {
+            return std::nullopt;
+        }
+        record.text = unescaped(fields["text"]);
         return record;
     }
     if (!read("findings")) {
@@ -179,5 +196,11 @@ std::optional<worker_record> decode_record(const std::string& line) {
     o.seconds = std::strtod(fields["seconds"].c_str(), nullptr);
     o.method = unescaped(fields["method"]);
     o.stopped = unescaped(fields["stopped"]);
+    if (fields.count("end_status") != 0) {
+        if (!read("end_status")) {
+            return std::nullopt;
+        }
+        o.end_status = static_cast<int>(number);
+    }
     return record;
 }
