@@ -92,6 +92,36 @@ void show_last_check(shell& run) {
     }
 }
 
+} // namespace
+
+void forget_last_check(shell& run) {
+    run.last_report.clear();
+    run.last_trace.clear();
+    run.last_trace_output.clear();
+    run.last_trace_title.clear();
+    show_last_check(run);
+}
+
+void show_report(shell& run) {
+    if (run.last_report.empty()) {
+        return;
+    }
+    if (!run.report_view) {
+        run.report_view = std::make_unique<report_window>();
+    }
+    run.report_view->show(run.last_report);
+}
+
+void show_trace(shell& run) {
+    if (run.last_trace.empty()) {
+        return;
+    }
+    run.trace_view =
+        std::make_unique<trace_window>(run.last_trace, run.last_trace_output, run.last_trace_title);
+    run.trace_view->show();
+}
+
+namespace {
 void give_window_back(shell& run) {
     run.ui.computing_box->hide();
     show_check_running(run.ui, false);
@@ -128,6 +158,8 @@ void finish_check(shell& run) {
             run.last_report = run.rst_name;
             run.last_trace = check->trace_vcd();
             run.last_trace_output = name;
+            run.last_trace_title = "trace of " + name + ": " + check_name(request.check) + " by " +
+                                   (outcome.method.empty() ? "explore" : outcome.method);
         }
     }
     check.reset();

@@ -72,6 +72,10 @@ bool act_on_widget(shell& run, Fl_Widget* widget) {
         show_method_choice(ui);
     } else if (widget == ui.stop_button) {
         stop_check(run);
+    } else if (widget == ui.report_button) {
+        show_report(run);
+    } else if (widget == ui.trace_button) {
+        show_trace(run);
     } else {
         run_check(run, widget);
     }
