@@ -116,8 +116,13 @@ void show_trace(shell& run) {
     if (run.last_trace.empty()) {
         return;
     }
-    run.trace_view =
-        std::make_unique<trace_window>(run.last_trace, run.last_trace_output, run.last_trace_title);
+    std::vector<std::string> inputs;
+    for (int i = 0; i < run.automaton->nb_inputs(); ++i) {
+        inputs.push_back(run.automaton->nom_input(i));
+    }
+    const std::vector<std::string> outputs(run.output_names.begin(), run.output_names.end());
+    run.trace_view = std::make_unique<trace_window>(run.last_trace, run.last_trace_output,
+                                                    run.last_trace_title, outputs, inputs);
     run.trace_view->show();
 }
 

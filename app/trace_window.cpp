@@ -30,6 +30,8 @@ constexpr int margin = 10;
 const Fl_Color high_color = fl_rgb_color(0, 140, 0);
 const Fl_Color unknown_color = fl_rgb_color(200, 200, 200);
 const Fl_Color mark_color = FL_RED;
+const Fl_Color output_color = fl_rgb_color(0, 0, 170);
+const Fl_Color input_color = fl_rgb_color(120, 60, 0);
 } // namespace
 
 waveform_view::waveform_view(int x, int y, const waveform& wave, int checked_row)
@@ -64,8 +66,12 @@ void waveform_view::draw() {
 
 void waveform_view::draw_row(int row, int top) {
     const bool checked = row == checked_row_;
+    const signal_role role = wave_.roles[static_cast<std::size_t>(row)];
     fl_font(checked ? FL_HELVETICA_BOLD : FL_HELVETICA, 12);
-    fl_color(checked ? mark_color : FL_BLACK);
+    fl_color(checked                       ? mark_color
+             : role == signal_role::output ? output_color
+             : role == signal_role::input  ? input_color
+                                           : FL_BLACK);
     fl_draw(wave_.names[static_cast<std::size_t>(row)].c_str(), x() + 4, top, name_width - 8,
             row_height, FL_ALIGN_LEFT | FL_ALIGN_CLIP);
     const std::string& values = wave_.values[static_cast<std::size_t>(row)];
@@ -119,11 +125,15 @@ bool program_on_path(const std::string& name) {
 }
 
 trace_window::trace_window(const std::string& vcd, const std::string& checked_output,
-                           const std::string& title)
+                           const std::string& title, const std::vector<std::string>& outputs,
+                           const std::vector<std::string>& inputs)
     : choose_file([](const char* title_text, const char* pattern, const char* proposed) {
           return fl_file_chooser(title_text, pattern, proposed);
       }),
       vcd_(vcd), title_(title), wave_(read_vcd(vcd)) {
+    if (wave_) {
+        wave_ = arranged(*wave_, checked_output, outputs, inputs);
+    }
     proposed_name_ = checked_output + ".vcd";
     std::replace(proposed_name_.begin(), proposed_name_.end(), '/', '_');
     window = new Fl_Double_Window(window_width, window_height);
@@ -165,6 +175,11 @@ trace_window::~trace_window() {
         std::error_code ignored;
         fs::remove(gtkwave_file_, ignored);
     }
+}
+
+const std::vector<std::string>& trace_window::rows() const {
+    static const std::vector<std::string> none;
+    return wave_ ? wave_->names : none;
 }
 
 void trace_window::show() {

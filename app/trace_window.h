@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Double_Window.H>
@@ -40,15 +41,19 @@ private:
 
 class trace_window {
 public:
-    // vcd: the trace as written by the check; checked_output: the output the check decided.
+    // vcd: the trace as written by the check; checked_output: the output the check decided;
+    // outputs and inputs: the model's, to group the rows.
     trace_window(const std::string& vcd, const std::string& checked_output,
-                 const std::string& title);
+                 const std::string& title, const std::vector<std::string>& outputs = {},
+                 const std::vector<std::string>& inputs = {});
     ~trace_window();
     trace_window(const trace_window&) = delete;
     trace_window& operator=(const trace_window&) = delete;
 
     // Whether the dump could be read; the window then shows its waveforms.
     bool readable() const { return wave_.has_value(); }
+    // The rows as drawn; empty when the dump could not be read.
+    const std::vector<std::string>& rows() const;
     void show();
 
     // Asks for a file and writes the dump into it; tells a failure in a message box.

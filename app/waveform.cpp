@@ -1,5 +1,6 @@
 #include "app/waveform.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -42,6 +43,7 @@ std::optional<waveform> read_vcd(const std::string& text) {
             }
             row_of_code[code] = wave.names.size();
             wave.names.push_back(name);
+            wave.roles.push_back(signal_role::state);
             wave.values.emplace_back();
             current.push_back('x');
         } else if (!line.empty() && line[0] == '#') {
@@ -66,4 +68,30 @@ std::optional<waveform> read_vcd(const std::string& text) {
     }
     wave.steps = static_cast<std::size_t>(time);
     return wave;
+}
+
+waveform arranged(const waveform& wave, const std::string& checked,
+                  const std::vector<std::string>& outputs, const std::vector<std::string>& inputs) {
+    auto among = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    // Rank 0: the checked output; 1: outputs; 2: inputs; 3: the rest.
+    auto rank = [&](std::size_t row) {
+        const std::string& name = wave.names[row];
+        return name == checked ? 0 : among(outputs, name) ? 1 : among(inputs, name) ? 2 : 3;
+    };
+    waveform result;
+    result.steps = wave.steps;
+    for (int group = 0; group < 4; ++group) {
+        for (std::size_t row = 0; row < wave.names.size(); ++row) {
+            if (rank(row) == group) {
+                result.names.push_back(wave.names[row]);
+                result.values.push_back(wave.values[row]);
+                result.roles.push_back(group <= 1   ? signal_role::output
+                                       : group == 2 ? signal_role::input
+                                                    : signal_role::state);
+            }
+        }
+    }
+    return result;
 }

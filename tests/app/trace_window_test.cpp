@@ -63,6 +63,20 @@ TEST(Waveform, RefusesWhatIsNoDump) {
     }
 }
 
+TEST(Waveform, ArrangesTheCheckedOutputFirstThenOutputsInputsAndTheRest) {
+    const waveform wave = arranged(*read_vcd(small_dump), "o", {"b", "o"}, {"a"});
+    EXPECT_THAT(wave.names, ElementsAre("o", "b", "a"));
+    EXPECT_THAT(wave.values, ElementsAre("xxx", "110", "011"));
+    EXPECT_THAT(wave.roles,
+                ElementsAre(signal_role::output, signal_role::output, signal_role::input));
+    EXPECT_EQ(wave.steps, 3u);
+
+    const waveform plain = arranged(*read_vcd(small_dump), "none", {}, {});
+    EXPECT_THAT(plain.names, ElementsAre("a", "b", "o"));
+    EXPECT_THAT(plain.roles,
+                ElementsAre(signal_role::state, signal_role::state, signal_role::state));
+}
+
 TEST(TraceWindow, FindsTheWaveformsAndSavesTheDumpAsWritten) {
     const std::string folder = (fs::current_path() / "trace_window_saves").string();
     fs::remove_all(folder);
@@ -139,6 +153,7 @@ TEST_F(LastCheck, ShowsTheReportAndTheTraceOfTheAnswer) {
     EXPECT_TRUE(run.trace_view->readable());
     EXPECT_TRUE(run.trace_view->window->shown());
     EXPECT_STREQ(run.trace_view->window->label(), "trace of z: always-true by ic3");
+    EXPECT_THAT(run.trace_view->rows(), ElementsAre("z", "y", "a", "s"));
     const std::optional<waveform> wave = read_vcd(run.last_trace);
     ASSERT_TRUE(wave);
     EXPECT_THAT(wave->names, ElementsAre("s", "a", "y", "z"));
