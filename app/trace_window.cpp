@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include <FL/Fl.H>
 #include <FL/Fl_File_Chooser.H>
@@ -48,6 +49,16 @@ void waveform_view::draw() {
     if (checked_row_ >= 0 && last >= 0) {
         fl_color(fl_rgb_color(255, 225, 225));
         fl_rectf(x() + name_width + last * step_width, y(), step_width, h());
+    }
+    // The header names the groups in the colours of their rows.
+    fl_font(FL_HELVETICA, 11);
+    int legend_x = x() + 4;
+    for (const auto& [word, colour] : {std::pair<const char*, Fl_Color>{"outputs", output_color},
+                                       {"inputs", input_color},
+                                       {"registers", FL_BLACK}}) {
+        fl_color(colour);
+        fl_draw(word, legend_x, y(), name_width, row_height, FL_ALIGN_LEFT);
+        legend_x += static_cast<int>(fl_width(word)) + 8;
     }
     fl_font(FL_HELVETICA, 12);
     fl_color(FL_DARK3);
