@@ -2,7 +2,9 @@
 // always checks name the report after a refutation, those of the exists checks
 // after a success. The check runs in worker processes (supervise/), so the window
 // keeps answering and a stopped check leaves the loaded model as it was.
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <filesystem>
 #include <string>
 
@@ -15,36 +17,32 @@
 namespace {
 struct check_entry {
     Fl_Button* wintrelvane_interface::*button;
-    check_kind check;
     const char* verified_words; // what the output was checked for, in a success message
     const char* refuted_words;  // the same in a refutation message
+    check_kind check;
     bool report_named_on_success;
 };
 
 const check_entry check_entries[] = {
-    {&wintrelvane_interface::always_true_button, check_kind::always_true, "always true",
-     "always true", false},
-    {&wintrelvane_interface::always_false_button, check_kind::always_false, "always false",
-     "always false", false},
-    {&wintrelvane_interface::exists_true_button, check_kind::exists_true, "exists as true",
-     "exists as true", true},
-    {&wintrelvane_interface::exists_false_button, check_kind::exists_false, "exists as false",
-     "exists as false", true},
-    {&wintrelvane_interface::exh_exists_true_button, check_kind::exh_exists_true, "exists as true",
-     "exists as true", true},
-    {&wintrelvane_interface::exh_exists_false_button, check_kind::exh_exists_false,
-     "exists as false", "exists as false", true},
-    {&wintrelvane_interface::backtrack_button, check_kind::backward_always_false,
-     "always false by backtract", "always false", false},
+    {&wintrelvane_interface::always_true_button, "always true", "always true",
+     check_kind::always_true, false},
+    {&wintrelvane_interface::always_false_button, "always false", "always false",
+     check_kind::always_false, false},
+    {&wintrelvane_interface::exists_true_button, "exists as true", "exists as true",
+     check_kind::exists_true, true},
+    {&wintrelvane_interface::exists_false_button, "exists as false", "exists as false",
+     check_kind::exists_false, true},
+    {&wintrelvane_interface::exh_exists_true_button, "exists as true", "exists as true",
+     check_kind::exh_exists_true, true},
+    {&wintrelvane_interface::exh_exists_false_button, "exists as false", "exists as false",
+     check_kind::exh_exists_false, true},
+    {&wintrelvane_interface::backtrack_button, "always false by backtract", "always false",
+     check_kind::backward_always_false, false},
 };
 
 const check_entry& entry_of(check_kind check) {
-    for (const check_entry& entry : check_entries) {
-        if (entry.check == check) {
-            return entry;
-        }
-    }
-    return check_entries[0];
+    return *std::find_if(std::begin(check_entries), std::end(check_entries),
+                         [check](const check_entry& entry) { return entry.check == check; });
 }
 
 std::string outcome_message(const check_entry& entry, bool verified, const std::string& name,

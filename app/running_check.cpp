@@ -97,14 +97,15 @@ void running_check::take_outcome(int lane, const check_outcome& outcome) {
 }
 
 bool running_check::step(int wait_milliseconds) {
-    if (outcome_ || !error_.empty()) {
-        return true;
+    // The supervision ends in the step that delivers the outcome.
+    if (!supervision_->step(wait_milliseconds)) {
+        return false;
     }
-    if (supervision_->step(wait_milliseconds) && !outcome_) {
+    if (!outcome_ && error_.empty()) {
         error_ = supervision_->error().empty() ? "the check ended without an answer"
                                                : supervision_->error();
     }
-    return outcome_.has_value() || !error_.empty();
+    return true;
 }
 
 std::string running_check::progress_text() const {

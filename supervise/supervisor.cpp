@@ -107,7 +107,7 @@ public:
         return finished_;
     }
 
-    const std::string& error() const { return error_; }
+    const std::string& failure() const { return error_; }
 
 private:
     int lane_count() const { return static_cast<int>(plan_.lanes.size()); }
@@ -530,7 +530,7 @@ bool stepped_supervision::step(int wait_milliseconds) {
 }
 
 const std::string& stepped_supervision::error() const {
-    return supervisor_->error();
+    return supervisor_->failure();
 }
 
 void keep_answer(const worker_setup& setup, const supervision& plan, int task, int lane,
