@@ -4,8 +4,8 @@
 // keeps answering and a stopped check leaves the loaded model as it was.
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include <FL/Fl.H>
