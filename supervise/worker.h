@@ -30,6 +30,9 @@ struct worker_setup {
     int depth = 50;                         // bmc: the most steps of a trace
     std::string scope;                      // the module name of the waveforms
     bool verbose = false;
+    // When set, the messages a check shows the user are sent to the caller as records
+    // instead of being kept as the reason of a stop only.
+    bool relay_messages = false;
     // When set, workers write their reports and waveforms in this folder, one file per task
     // and lane, and the caller moves the ones it keeps into place.
     std::string private_folder;
