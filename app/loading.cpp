@@ -29,7 +29,8 @@ void show_parsed_model(wintrelvane_interface& ui, const std::string& path) {
 } // namespace
 
 void load_model(shell& run) {
-    const char* chosen = run.choose_file("load blif file", "", "*.blif", "");
+    // BLIF first, as the chooser always opened; AIGER models as a second filter.
+    const char* chosen = run.choose_file("load blif file", "", "*.blif\t*.{aag,aig}", "");
     if (chosen == nullptr) {
         reset(run, "file not selected!");
         return;

@@ -57,6 +57,7 @@ enum class option_id : unsigned char {
     method,
     depth,
     vcd,
+    witness,
     json,
     quiet,
     verbose,
@@ -89,6 +90,7 @@ const option_spec option_specs[] = {
     {"method", 0, option_id::method, true},
     {"depth", 0, option_id::depth, true},
     {"vcd", 0, option_id::vcd, true},
+    {"witness", 0, option_id::witness, true},
     {"help", 'h', option_id::help, false},
     {"version", 0, option_id::version, false},
 };
@@ -161,6 +163,9 @@ std::string apply(cli_options& options, option_id id, const std::string& value) 
         return set_depth(options, value);
     case option_id::vcd:
         options.vcd_dir = value;
+        break;
+    case option_id::witness:
+        options.witness_file = value;
         break;
     case option_id::json:
         options.json = true;
@@ -308,6 +313,7 @@ parsed_options parse_options(const std::vector<std::string>& arguments) {
 std::string usage_text() {
     return "usage: trelvane-check [OPTIONS] MODEL.blif\n"
            "Checks outputs of a sequential circuit in BLIF, read as properties.\n"
+           "Models in AIGER (MODEL.aag or MODEL.aig) are read too.\n"
            "\n"
            "  -o, --output NAME        an output to check (repeatable; default: every output)\n"
            "  -c, --check NAME         a check to run (repeatable; default: forward):\n"
@@ -325,6 +331,10 @@ std::string usage_text() {
            "      --depth K            bmc: the most steps of a trace (default 50)\n"
            "      --vcd DIR            ic3, bmc, auto: also write each trace as\n"
            "                           DIR/<output>.<check>.vcd\n"
+           "      --witness FILE       write the always-false answer of each property as\n"
+           "                           an AIGER witness: 1, b<k>, the initial latches and\n"
+           "                           one input line per step, then .; 0 and b<k> when\n"
+           "                           the property holds\n"
            "      --report-dir DIR     keep every report as DIR/<output>.<check>.rst\n"
            "                           (default: MODEL.blif.rst, holding the last check)\n"
            "      --json               one JSON object per check on standard output\n"

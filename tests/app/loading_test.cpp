@@ -14,10 +14,11 @@ namespace {
 using LoadingTest = ShellTest;
 using testing::ElementsAre;
 
-TEST_F(LoadingTest, AsksForABlifFileWithTheChooser) {
+TEST_F(LoadingTest, AsksForABlifFileWithTheChooserThatOffersAigerToo) {
     load(std::nullopt);
     ASSERT_EQ(chooser_calls.size(), 1u);
-    EXPECT_EQ(chooser_calls[0], (std::array<std::string, 4>{"load blif file", "", "*.blif", ""}));
+    EXPECT_EQ(chooser_calls[0],
+              (std::array<std::string, 4>{"load blif file", "", "*.blif\t*.{aag,aig}", ""}));
 }
 
 TEST_F(LoadingTest, ALoadedModelFillsTheMenuWithItsOutputsInOrder) {
