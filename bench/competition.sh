@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The competition benchmarks decided by trelvane-check (--method ic3 and --method auto) and by
+# ABC's pdr, side by side, each run under the same limit of processor time per benchmark.
+# Prints one line per benchmark, then the totals: decided by each, by both, by neither, the
+# disagreements, and the processor time of each on the benchmarks both decide.
+#
+# usage: bench/competition.sh [--limit SECONDS] [--check PATH] [--abc PATH] [FILE.aig...]
+#   --limit  processor seconds per run (default 60)
+#   --check  the trelvane-check to run (default build-test/cli/trelvane-check)
+#   --abc    ABC (default berkeley-abc)
+# Without files, every benchmark of bench/circuits/competition.
+set -u
+root=$(cd "$(dirname "$0")/.." && pwd)
+limit=60
+check="$root/build-test/cli/trelvane-check"
+abc=berkeley-abc
+files=()
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --limit) limit=$2; shift 2 ;;
+    --check) check=$2; shift 2 ;;
+    --abc) abc=$2; shift 2 ;;
+    -h | --help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) files+=("$1"); shift ;;
+    esac
+done
+[ ${#files[@]} -gt 0 ] || files=("$root"/bench/circuits/competition/*.aig)
+command -v "$check" >/dev/null || { echo "no trelvane-check at $check" >&2; exit 2; }
+command -v "$abc" >/dev/null || { echo "no ABC ($abc)" >&2; exit 2; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# run NAME COMMAND...: runs the command with each process under the limit of processor time
+# (a second of grace for the kill); sets seconds (user + system, children included) and log.
+run() {
+    local name=$1
+    shift
+    log="$work/$name.log"
+    (ulimit -t $((${limit%.*} + 1)); /usr/bin/time -f '%U %S' -o "$work/$name.time" "$@") \
+        >"$log" 2>&1
+    seconds=$(awk 'END { printf "%.2f", $1 + $2 }' "$work/$name.time" 2>/dev/null)
+    [ -n "$seconds" ] || seconds=$limit
+}
+
+# A verdict counts only when it came within the limit.
+within() { awk -v s="$1" -v l="$limit" 'BEGIN { exit !(s <= l) }'; }
+
+trelvane() {
+    local method=$1 model=$2
+    cp "$model" "$work/model.aig"
+    # The limit that counts is the processor time: the wall-clock one only ends a run that
+    # waits, on a machine shared with others.
+    run "$method" "$check" --method "$method" -c always-false --timeout $((${limit%.*} * 3)) \
+        "$work/model.aig"
+    verdict=unknown
+    if grep -q ' NOT VERIFIED ' "$log"; then
+        verdict=unsafe
+    elif grep -q ' VERIFIED ' "$log" && ! grep -q 'STOPPED' "$log"; then
+        verdict=safe
+    fi
+    within "$seconds" || verdict=unknown
+}
+
+pdr() {
+    run pdr "$abc" -c "read $1; pdr"
+    verdict=unknown
+    if grep -q 'Property proved' "$log"; then
+        verdict=safe
+    elif grep -q 'was asserted' "$log"; then
+        verdict=unsafe
+    fi
+    within "$seconds" || verdict=unknown
+}
+
+printf '%-22s %-8s %8s   %-8s %8s   %-8s %8s\n' benchmark ic3 seconds auto seconds pdr seconds
+declare -A decided both_time
+disagreements=()
+neither=0
+for model in "${files[@]}"; do
+    name=$(basename "$model" .aig)
+    trelvane ic3 "$model"; v_ic3=$verdict; t_ic3=$seconds
+    trelvane auto "$model"; v_auto=$verdict; t_auto=$seconds
+    pdr "$model"; v_pdr=$verdict; t_pdr=$seconds
+    printf '%-22s %-8s %8s   %-8s %8s   %-8s %8s\n' "$name" "$v_ic3" "$t_ic3" "$v_auto" "$t_auto" \
+        "$v_pdr" "$t_pdr"
+    for tool in ic3 auto pdr; do
+        v="v_$tool"
+        [ "${!v}" = unknown ] || decided[$tool]=$((${decided[$tool]:-0} + 1))
+    done
+    for tool in ic3 auto; do
+        v="v_$tool"
+        t="t_$tool"
+        [ "${!v}" != unknown ] && [ "$v_pdr" != unknown ] || continue
+        decided[$tool+pdr]=$((${decided[$tool+pdr]:-0} + 1))
+        both_time[$tool]=$(awk -v a="${both_time[$tool]:-0}" -v b="${!t}" 'BEGIN { print a + b }')
+        both_time[$tool-pdr]=$(awk -v a="${both_time[$tool-pdr]:-0}" -v b="$t_pdr" 'BEGIN { print a + b }')
+        [ "${!v}" = "$v_pdr" ] || disagreements+=("$name ($tool ${!v}, pdr $v_pdr)")
+    done
+    [ "$v_ic3" != unknown ] || [ "$v_auto" != unknown ] || [ "$v_pdr" != unknown ] ||
+        neither=$((neither + 1))
+done
+
+echo
+echo "limit: $limit s of processor time per run; ${#files[@]} benchmarks"
+for tool in ic3 auto pdr; do
+    echo "decided by $tool: ${decided[$tool]:-0}"
+done
+for tool in ic3 auto; do
+    printf 'decided by %s and pdr: %d; processor time on those: %s %.2f s, pdr %.2f s\n' \
+        "$tool" "${decided[$tool+pdr]:-0}" "$tool" "${both_time[$tool]:-0}" "${both_time[$tool-pdr]:-0}"
+done
+echo "decided by none: $neither"
+if [ ${#disagreements[@]} -eq 0 ]; then
+    echo "disagreements: none"
+else
+    echo "disagreements: ${#disagreements[@]}"
+    printf '  %s\n' "${disagreements[@]}"
+    exit 1
+fi
