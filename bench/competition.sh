@@ -51,7 +51,7 @@ trelvane() {
     cp "$model" "$work/model.aig"
     # The limit that counts is the processor time: the wall-clock one only ends a run that
     # waits, on a machine shared with others.
-    run "$method" "$check" --method "$method" -c always-false --timeout $((${limit%.*} * 3)) \
+    run "$method" "$check" --method "$method" -c always-false --timeout $((${limit%.*} * 10)) \
         "$work/model.aig"
     verdict=unknown
     if grep -q ' NOT VERIFIED ' "$log"; then
