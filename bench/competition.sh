@@ -4,23 +4,27 @@
 # Prints one line per benchmark, then the totals: decided by each, by both, by neither, the
 # disagreements, and the processor time of each on the benchmarks both decide.
 #
-# usage: bench/competition.sh [--limit SECONDS] [--check PATH] [--abc PATH] [FILE.aig...]
-#   --limit  processor seconds per run (default 60)
-#   --check  the trelvane-check to run (default build-test/cli/trelvane-check)
-#   --abc    ABC (default berkeley-abc)
+# usage: bench/competition.sh [--limit SECONDS] [--methods "ic3 auto"] [--check PATH]
+#                              [--abc PATH] [FILE.aig...]
+#   --limit    processor seconds per run (default 60)
+#   --methods  the methods of trelvane-check to run (default "ic3 auto")
+#   --check    the trelvane-check to run (default build-test/cli/trelvane-check)
+#   --abc      ABC (default berkeley-abc)
 # Without files, every benchmark of bench/circuits/competition.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 limit=60
+methods="ic3 auto"
 check="$root/build-test/cli/trelvane-check"
 abc=berkeley-abc
 files=()
 while [ $# -gt 0 ]; do
     case "$1" in
     --limit) limit=$2; shift 2 ;;
+    --methods) methods=$2; shift 2 ;;
     --check) check=$2; shift 2 ;;
     --abc) abc=$2; shift 2 ;;
-    -h | --help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) files+=("$1"); shift ;;
     esac
 done
@@ -73,40 +77,51 @@ pdr() {
     within "$seconds" || verdict=unknown
 }
 
-printf '%-22s %-8s %8s   %-8s %8s   %-8s %8s\n' benchmark ic3 seconds auto seconds pdr seconds
-declare -A decided both_time
+read -r -a tools <<<"$methods"
+header=$(printf '%-22s' benchmark)
+for tool in "${tools[@]}" pdr; do
+    header+=$(printf ' %-8s %8s  ' "$tool" seconds)
+done
+echo "$header"
+declare -A decided both_time verdict_of time_of
 disagreements=()
 neither=0
 for model in "${files[@]}"; do
     name=$(basename "$model" .aig)
-    trelvane ic3 "$model"; v_ic3=$verdict; t_ic3=$seconds
-    trelvane auto "$model"; v_auto=$verdict; t_auto=$seconds
-    pdr "$model"; v_pdr=$verdict; t_pdr=$seconds
-    printf '%-22s %-8s %8s   %-8s %8s   %-8s %8s\n' "$name" "$v_ic3" "$t_ic3" "$v_auto" "$t_auto" \
-        "$v_pdr" "$t_pdr"
-    for tool in ic3 auto pdr; do
-        v="v_$tool"
-        [ "${!v}" = unknown ] || decided[$tool]=$((${decided[$tool]:-0} + 1))
+    line=$(printf '%-22s' "$name")
+    for tool in "${tools[@]}" pdr; do
+        if [ "$tool" = pdr ]; then
+            pdr "$model"
+        else
+            trelvane "$tool" "$model"
+        fi
+        verdict_of[$tool]=$verdict
+        time_of[$tool]=$seconds
+        line+=$(printf ' %-8s %8s  ' "$verdict" "$seconds")
+        [ "$verdict" = unknown ] || decided[$tool]=$((${decided[$tool]:-0} + 1))
     done
-    for tool in ic3 auto; do
-        v="v_$tool"
-        t="t_$tool"
-        [ "${!v}" != unknown ] && [ "$v_pdr" != unknown ] || continue
+    echo "$line"
+    any=no
+    for tool in "${tools[@]}" pdr; do
+        [ "${verdict_of[$tool]}" = unknown ] || any=yes
+    done
+    [ $any = yes ] || neither=$((neither + 1))
+    for tool in "${tools[@]}"; do
+        v=${verdict_of[$tool]}
+        [ "$v" != unknown ] && [ "${verdict_of[pdr]}" != unknown ] || continue
         decided[$tool+pdr]=$((${decided[$tool+pdr]:-0} + 1))
-        both_time[$tool]=$(awk -v a="${both_time[$tool]:-0}" -v b="${!t}" 'BEGIN { print a + b }')
-        both_time[$tool-pdr]=$(awk -v a="${both_time[$tool-pdr]:-0}" -v b="$t_pdr" 'BEGIN { print a + b }')
-        [ "${!v}" = "$v_pdr" ] || disagreements+=("$name ($tool ${!v}, pdr $v_pdr)")
+        both_time[$tool]=$(awk -v a="${both_time[$tool]:-0}" -v b="${time_of[$tool]}" 'BEGIN { print a + b }')
+        both_time[$tool-pdr]=$(awk -v a="${both_time[$tool-pdr]:-0}" -v b="${time_of[pdr]}" 'BEGIN { print a + b }')
+        [ "$v" = "${verdict_of[pdr]}" ] || disagreements+=("$name ($tool $v, pdr ${verdict_of[pdr]})")
     done
-    [ "$v_ic3" != unknown ] || [ "$v_auto" != unknown ] || [ "$v_pdr" != unknown ] ||
-        neither=$((neither + 1))
 done
 
 echo
 echo "limit: $limit s of processor time per run; ${#files[@]} benchmarks"
-for tool in ic3 auto pdr; do
+for tool in "${tools[@]}" pdr; do
     echo "decided by $tool: ${decided[$tool]:-0}"
 done
-for tool in ic3 auto; do
+for tool in "${tools[@]}"; do
     printf 'decided by %s and pdr: %d; processor time on those: %s %.2f s, pdr %.2f s\n' \
         "$tool" "${decided[$tool+pdr]:-0}" "$tool" "${both_time[$tool]:-0}" "${both_time[$tool-pdr]:-0}"
 done
