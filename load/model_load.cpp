@@ -1,11 +1,14 @@
-// The choice of reader for a model file. The specified scanner and grammar read every file
-// that they read whole; the standard reader takes a file in which the scanner would drop
-// characters, or that the grammar stops on.
+// The choice of reader for a model file. AIGER and Verilog files go by their extension.
+// The specified scanner and grammar read every BLIF file that they read whole; the
+// standard reader takes a file in which the scanner would drop characters, or that the
+// grammar stops on.
 #include "load/model_load.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "aiger/load.h"
 #include "load/scanner_subset.h"
 #include "netlist/build.h"
 #include "standard_blif/reader.h"
@@ -61,6 +64,9 @@ blif_load_result load_verilog(const std::string& path, const std::string& top) {
 } // namespace
 
 blif_load_result load_model(const std::string& path, const std::string& top) {
+    const std::string extension = std::filesystem::path(path).extension().string();
+    if (extension == ".aag" || extension == ".aig")
+        return load_aiger_model(path);
     std::ifstream in(path, std::ios::binary);
     in.peek();
     // What cannot be read is told by the specified loader, in its own words.

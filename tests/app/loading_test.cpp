@@ -14,11 +14,11 @@ namespace {
 using LoadingTest = ShellTest;
 using testing::ElementsAre;
 
-TEST_F(LoadingTest, AsksForABlifOrVerilogFileWithTheChooser) {
+TEST_F(LoadingTest, AsksForAModelFileOfEveryReadFormatWithTheChooser) {
     load(std::nullopt);
     ASSERT_EQ(chooser_calls.size(), 1u);
     EXPECT_EQ(chooser_calls[0],
-              (std::array<std::string, 4>{"load blif file", "", "*.{blif,v,sv}", ""}));
+              (std::array<std::string, 4>{"load blif file", "", "*.{blif,v,sv,aag,aig}", ""}));
 }
 
 TEST_F(LoadingTest, ALoadedModelFillsTheMenuWithItsOutputsInOrder) {
