@@ -1,7 +1,9 @@
 // The Verilog examples through each way yosys writes BLIF (hierarchical after synth, flat
 // and-inverter after abc -g AND, -impltf, -gates, -conn) and read directly as Verilog: every
 // file loads, every method gives the same verdicts, and they are ABC's pdr verdicts wherever
-// the initial values are defined.
+// the initial values are defined. Where they are not, yosys's synthesis may pick a register's
+// start to simplify it (an undefined value may be any value), so only the direct reading,
+// which keeps every register free, is held to the free-start verdicts.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -92,12 +94,18 @@ TEST_F(CheckCommand, YosysRoutesLoadAndAgreeWithAbc) {
                 const std::map<std::string, std::string> found = verdicts(result.out);
                 if (first.empty())
                     first = found;
-                EXPECT_EQ(found, first) << file << " " << method;
+                if (d.initial_values_defined) {
+                    EXPECT_EQ(found, first) << file << " " << method;
+                }
             }
         }
         ASSERT_FALSE(first.empty());
-        if (!d.initial_values_defined)
+        if (!d.initial_values_defined) {
+            // Every property of the free-start design fails from some start.
+            for (const auto& [check, verified] : first)
+                EXPECT_EQ(verified, "false") << check;
             continue;
+        }
 
         const std::string flat = files[1];
         const std::vector<std::string> outputs = outputs_line(read_file(dir / flat));
