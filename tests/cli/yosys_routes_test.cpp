@@ -1,7 +1,8 @@
 // The Verilog examples through each way yosys writes BLIF (hierarchical after synth, flat
 // and-inverter after abc -g AND, -impltf, -gates, -conn) and read directly as Verilog: every
 // file loads, every method gives the same verdicts, and they are ABC's pdr verdicts wherever
-// the initial values are defined.
+// the initial values are defined. A design with registers that start free is compared only
+// as read directly.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -81,10 +82,13 @@ TEST_F(CheckCommand, YosysRoutesLoadAndAgreeWithAbc) {
             files.push_back(file);
         }
 
+        // yosys's synthesis may give a register without initial value any value it likes,
+        // so a design with such registers keeps its meaning only when read directly.
         std::map<std::string, std::string> first; // the verdicts of explore on the .v file
         for (const std::string& file : files) {
+            const bool compared = d.initial_values_defined || file == source;
             for (const char* method : {"explore", "ic3", "auto"}) {
-                if (!d.initial_values_defined && std::string(method) != "explore")
+                if (!compared && std::string(method) != "explore")
                     continue;
                 const command_result result =
                     run({"--json", "-c", "always-false", "--method", method, file});
@@ -92,7 +96,9 @@ TEST_F(CheckCommand, YosysRoutesLoadAndAgreeWithAbc) {
                 const std::map<std::string, std::string> found = verdicts(result.out);
                 if (first.empty())
                     first = found;
-                EXPECT_EQ(found, first) << file << " " << method;
+                if (compared) {
+                    EXPECT_EQ(found, first) << file << " " << method;
+                }
             }
         }
         ASSERT_FALSE(first.empty());
