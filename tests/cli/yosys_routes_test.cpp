@@ -1,8 +1,8 @@
 // The Verilog examples through each way yosys writes BLIF (hierarchical after synth, flat
-// and-inverter after abc -g AND, -impltf, -gates, -conn) and read directly as Verilog: every
-// file loads, every method gives the same verdicts, and they are ABC's pdr verdicts wherever
-// the initial values are defined. A design with registers that start free is compared only
-// as read directly.
+// and-inverter after abc -g AND, -impltf, -gates, -conn), the flat file as ABC writes it,
+// and read directly as Verilog: every file loads, every method gives the same verdicts, and
+// they are ABC's pdr verdicts wherever the initial values are defined. A design with
+// registers that start free is compared only as read directly.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -81,6 +81,12 @@ TEST_F(CheckCommand, YosysRoutesLoadAndAgreeWithAbc) {
             ASSERT_TRUE(fs::exists(dir / file)) << script;
             files.push_back(file);
         }
+        // ABC's own writing of the flat and-inverter file.
+        const std::string rewritten = std::string(d.name) + ".abc.blif";
+        command_output("cd '" + dir.string() + "' && berkeley-abc -c 'read_blif " + files[1] +
+                       "; write_blif " + rewritten + "' 2>&1");
+        ASSERT_TRUE(fs::exists(dir / rewritten));
+        files.push_back(rewritten);
 
         // yosys's synthesis may give a register without initial value any value it likes,
         // so a design with such registers keeps its meaning only when read directly.
