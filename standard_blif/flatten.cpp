@@ -31,6 +31,9 @@ public:
         }
         std::set<std::string> seen;
         for (const blif_word& output : top.outputs) {
+            if (inputs_.count(output.text))
+                refuse(file_, output.line,
+                       "signal " + output.text + " is both an input and an output");
             if (seen.insert(output.text).second)
                 result_.outputs.push_back(output.text);
         }

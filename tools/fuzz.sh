@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the model-loader fuzzer with clang and runs it for a number of seconds (default 60)
-# on a corpus seeded from the examples, the fuzz seeds and the small benchmark circuits.
+# on a corpus seeded from the examples, the fuzz seeds and the small benchmark circuits, as
+# converted and as their sources write them.
 # Extra arguments go to the fuzzer. Prints the final figures; on a finding, the report's
 # tail and the path of the saved input, and exits non-zero.
 set -euo pipefail
@@ -21,6 +22,9 @@ cmake --build --preset fuzz -j "$(nproc)" >"$build/build.log" 2>&1 ||
 mkdir -p "$corpus" "$artifacts"
 cp examples/*.blif fuzz/seeds/*.blif "$corpus"/
 find bench/circuits/clean -name '*.blif' -size -8k -exec cp {} "$corpus"/ \;
+# The same circuits as their sources write them, for the reader of standard BLIF.
+find bench/circuits/original -name '*.blif' -size -8k -exec sh -c \
+    'for f; do cp "$f" "$0/original_${f##*/}"; done' "$corpus" {} +
 
 # A smaller quarantine than the default keeps the memory that every input touches low, so
 # a busy machine does not stall one input past the timeout.

@@ -56,6 +56,20 @@ TEST_F(LoadingTest, PickingAnOutputOffersTheChecks) {
     }
 }
 
+// Verilog goes through yosys, standard BLIF through its own reader: the menu shows each
+// output's name whole.
+TEST_F(LoadingTest, VerilogAndStandardBlifFillTheMenuWithTheirNames) {
+    load(write_model("pair.v", "module pair(input clk, input a, output reg [1:0] q = 0);\n"
+                               "  always @(posedge clk) q <= {q[0], a};\nendmodule\n"));
+    EXPECT_TRUE(messages.empty()) << messages[0].text;
+    EXPECT_THAT(run.output_names, ElementsAre("q[0]", "q[1]"));
+    EXPECT_THAT(menu_labels(), ElementsAre("q[0]", "q[1]"));
+    load(write_model("names.blif", ".model m\n.inputs clk $a\n.outputs y/1&_\n"
+                                   ".latch $a y/1&_ re clk 2\n.end\n"));
+    EXPECT_TRUE(messages.empty()) << messages[0].text;
+    EXPECT_THAT(run.output_names, ElementsAre("y/1&_"));
+}
+
 struct failure_case {
     const char* name;
     const char* model;   // null: no such file

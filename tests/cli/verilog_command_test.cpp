@@ -27,6 +27,8 @@ TEST_F(CheckCommand, VerilogDesignsKeepTheirNamesAndGetTheirVerdicts) {
          "odd_read" + line + "VERIFIED      findings 0  states 16  T s\n"},
         {{"-o", "two_bits_changed", "verilog/gray_counter.v"},
          "two_bits_changed" + line + "VERIFIED      findings 0  states 16  T s\n"},
+        {{"-o", "overflow", "verilog/free_start.v"},
+         "overflow" + line + "NOT VERIFIED  findings 4  states 16  T s\n"},
         {{"-o", "stuck", "verilog/async_reset.v"},
          "stuck" + line + "VERIFIED      findings 0  states 2  T s\n"},
     };

@@ -1,9 +1,8 @@
 // The Verilog examples through each way yosys writes BLIF (hierarchical after synth, flat
-// and-inverter after abc -g AND, -impltf, -gates, -conn) and read directly as Verilog: every
-// file loads, every method gives the same verdicts, and they are ABC's pdr verdicts wherever
-// the initial values are defined. Where they are not, yosys's synthesis may pick a register's
-// start to simplify it (an undefined value may be any value), so only the direct reading,
-// which keeps every register free, is held to the free-start verdicts.
+// and-inverter after abc -g AND, -impltf, -gates, -conn), the flat file as ABC writes it,
+// and read directly as Verilog: every file loads, every method gives the same verdicts, and
+// they are ABC's pdr verdicts wherever the initial values are defined. A design with
+// registers that start free is compared only as read directly.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -82,11 +81,20 @@ TEST_F(CheckCommand, YosysRoutesLoadAndAgreeWithAbc) {
             ASSERT_TRUE(fs::exists(dir / file)) << script;
             files.push_back(file);
         }
+        // ABC's own writing of the flat and-inverter file.
+        const std::string rewritten = std::string(d.name) + ".abc.blif";
+        command_output("cd '" + dir.string() + "' && berkeley-abc -c 'read_blif " + files[1] +
+                       "; write_blif " + rewritten + "' 2>&1");
+        ASSERT_TRUE(fs::exists(dir / rewritten));
+        files.push_back(rewritten);
 
+        // yosys's synthesis may give a register without initial value any value it likes,
+        // so a design with such registers keeps its meaning only when read directly.
         std::map<std::string, std::string> first; // the verdicts of explore on the .v file
         for (const std::string& file : files) {
+            const bool compared = d.initial_values_defined || file == source;
             for (const char* method : {"explore", "ic3", "auto"}) {
-                if (!d.initial_values_defined && std::string(method) != "explore")
+                if (!compared && std::string(method) != "explore")
                     continue;
                 const command_result result =
                     run({"--json", "-c", "always-false", "--method", method, file});
@@ -94,18 +102,14 @@ TEST_F(CheckCommand, YosysRoutesLoadAndAgreeWithAbc) {
                 const std::map<std::string, std::string> found = verdicts(result.out);
                 if (first.empty())
                     first = found;
-                if (d.initial_values_defined) {
+                if (compared) {
                     EXPECT_EQ(found, first) << file << " " << method;
                 }
             }
         }
         ASSERT_FALSE(first.empty());
-        if (!d.initial_values_defined) {
-            // Every property of the free-start design fails from some start.
-            for (const auto& [check, verified] : first)
-                EXPECT_EQ(verified, "false") << check;
+        if (!d.initial_values_defined)
             continue;
-        }
 
         const std::string flat = files[1];
         const std::vector<std::string> outputs = outputs_line(read_file(dir / flat));

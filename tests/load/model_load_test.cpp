@@ -62,7 +62,7 @@ TEST(ModelLoad, PicksTheReaderAndTellsBothRefusals) {
          {}},
         {"inputs and outputs overlap",
          ".model m\n.inputs a$\n.outputs a$\n.end\n",
-         "error in parsing file! \nmodel_load.blif: signal a$ is both an input and an output",
+         "error in parsing file! \nmodel_load.blif:3: signal a$ is both an input and an output",
          "",
          {}},
         {"a dependence loop",

@@ -144,6 +144,8 @@ TEST(StandardBlif, NamesTheLineAndTheWordOfEachRefusal) {
          "design.blif:3: model m is defined twice, first on line 1"},
         {"signal defined twice", ".model m\n.inputs a\n.names a y\n1 1\n.names y\n1\n.end\n",
          "design.blif:5: y is defined twice, first on line 3"},
+        {"input and output", ".model m\n.inputs a b\n.outputs c \\\n b\n.end\n",
+         "design.blif:4: signal b is both an input and an output"},
         {"input defined by logic", ".model m\n.inputs a\n.names a\n1\n.end\n",
          "design.blif:3: a is defined twice, first on line 2"},
         {"unknown directive", ".model m\n.inputs a\n.foo a\n",
