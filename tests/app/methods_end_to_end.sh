@@ -102,6 +102,12 @@ expect_text "$text" "output G729 always false: FALSE PROPERTY!"
 expect_text "$text" "s1423.blif.rst"
 expect_text "$text" "answered by ic3"
 
+# The report by its shortcut; Escape closes it.
+xdotool mousemove --window "$window" 300 100 key ctrl+r
+report=$(timeout 30 xdotool search --sync --onlyvisible --name '^report: ' | head -1)
+xdotool mousemove --window "$report" 300 200 key Escape
+wait_until titled_window_gone '^report: '
+
 click 605 457 # Show trace
 trace=$(timeout 30 xdotool search --sync --onlyvisible --name '^trace of G729' | head -1)
 sleep 0.5
