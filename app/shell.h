@@ -66,6 +66,8 @@ bool act_on_widget(shell& run, Fl_Widget* widget);
 // Asks for a model and loads it; every failure is told and leaves the no-model
 // look.
 void load_model(shell& run);
+// Loads the model at path as a chosen one is loaded.
+void load_model_file(shell& run, const std::string& path);
 
 // Starts the check of a check button on the picked output, with the chosen method, in
 // worker processes. Does nothing for another widget, while no output is picked, or for a

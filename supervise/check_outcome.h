@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "supervise/check_kind.h"
 
@@ -27,6 +29,9 @@ struct check_outcome {
     bool no_value = false; // the output has no equation, so never a value
     int bounded = -1;      // bmc found no trace of at most this many steps
     int trace_steps = -1;  // steps of the trace, one transition each
+    // The values a trace gives at its start to the registers that start free, in register
+    // order; empty without trace or without such registers.
+    std::vector<std::pair<std::string, bool>> free_start;
     int frames = -1;
     int invariant_clauses = -1;
 };

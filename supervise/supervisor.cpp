@@ -542,6 +542,9 @@ void keep_answer(const worker_setup& setup, const supervision& plan, int task, i
         if (!t.vcd.empty() && outcome.trace_steps >= 0) {
             std::filesystem::rename(written_file(setup, task, lane, "vcd"), t.vcd, ignored);
         }
+        if (!t.witness.empty() && outcome.trace_steps >= 0) {
+            std::filesystem::rename(written_file(setup, task, lane, "wit"), t.witness, ignored);
+        }
     }
     if (plan.lanes.size() > 1) {
         const check_method method = plan.lanes[static_cast<std::size_t>(lane)];

@@ -18,6 +18,7 @@
 #include "base/process.h"
 #include "base/stop_request.h"
 #include "check/checks.h"
+#include "proof/circuit.h"
 #include "proof/internal_error.h"
 #include "proof/proof_check.h"
 #include "proof/report.h"
@@ -244,6 +245,13 @@ private:
         if (shows_trace(check, answer)) {
             outcome.findings = 1;
             outcome.trace_steps = static_cast<int>(answer.witness.steps.size());
+            const std::vector<circuit_register>& registers = session_->circuit().registers();
+            for (std::size_t k = 0; k < registers.size(); ++k) {
+                if (registers[k].starts_free) {
+                    outcome.free_start.emplace_back(registers[k].name,
+                                                    answer.witness.steps.front().registers[k]);
+                }
+            }
             if (!t.vcd.empty()) {
                 const std::string path = written_file(setup_, task, lane_, "vcd");
                 std::ofstream waveform(path, std::ios::binary);
@@ -252,6 +260,25 @@ private:
                     throw check_stopped("cannot write the waveform '" + t.vcd + "'");
                 }
             }
+            if (!t.witness.empty() && t.check == check_kind::always_false &&
+                answer.verdict == reach_verdict::reachable) {
+                write_witness(task, answer);
+            }
+        }
+    }
+
+    void write_witness(int task, const proof_answer& answer) {
+        const sequential_circuit& circuit = session_->circuit();
+        const batch_task& t = setup_.tasks[static_cast<std::size_t>(task)];
+        const witness_columns& columns =
+            setup_.columns.latches.empty() && setup_.columns.inputs.empty()
+                ? circuit_columns(circuit)
+                : setup_.columns;
+        std::ofstream out(written_file(setup_, task, lane_, "wit"), std::ios::binary);
+        write_unsafe_witness(out, setup_.property_numbers[static_cast<std::size_t>(t.output_index)],
+                             circuit, answer.witness, columns);
+        if (!out.flush()) {
+            throw check_stopped("cannot write the witness of '" + t.report + "'");
         }
     }
 
@@ -271,7 +298,7 @@ std::string written_file(const worker_setup& setup, int task, int lane,
                          const std::string& extension) {
     if (setup.private_folder.empty()) {
         const batch_task& t = setup.tasks[static_cast<std::size_t>(task)];
-        return extension == "vcd" ? t.vcd : t.report;
+        return extension == "vcd" ? t.vcd : extension == "wit" ? t.witness : t.report;
     }
     return (std::filesystem::path(setup.private_folder) /
             (std::to_string(task) + "." + std::to_string(lane) + "." + extension))
