@@ -86,12 +86,11 @@ computing_box_gone() {
     [ "$(convert box.png -format '%[fx:standard_deviation]' info:)" = 0 ]
 }
 
-"$program" >program.out 2>program.err &
+# s1423 by auto: exploration cannot finish it, IC3 answers with a trace of G729. The model
+# is named on the command line, so the window shows the same path wherever the test runs.
+"$program" s1423.blif >program.out 2>program.err &
 pid=$!
 window=$(timeout 30 xdotool search --sync --name '^trelvane$' | head -1)
-
-# s1423 by auto: exploration cannot finish it, IC3 answers with a trace of G729.
-load s1423.blif
 choose_method 1
 pick_output 4 # G729
 sleep 0.5
