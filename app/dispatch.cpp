@@ -187,9 +187,12 @@ void run_check(shell& run, const Fl_Widget* widget) {
         request.method = chosen_method(ui);
         request.depth = chosen_depth(ui);
         check_limits limits;
-        if (run.memory) {
-            limits.ceiling = run.memory->ceiling();
-            limits.memory_message = window_memory_message(limits.ceiling);
+        if (run.memory && run.memory->ceiling() > 0) {
+            limits.memory_message = window_memory_message(run.memory->ceiling());
+            // The worker starts as a copy of the window, so what the window holds (the
+            // model) is counted twice: allowing for it once, the check stops where it
+            // would have stopped in the window's own process.
+            limits.ceiling = run.memory->ceiling() + own_resident_bytes();
         }
         ui.computing_box->show();
         ui.progress_box->copy_label("");

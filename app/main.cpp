@@ -1,6 +1,8 @@
 // The trelvane program: answers a command-line option with one message, or opens
 // the main window (with the model that the argument names, if any) and runs its
 // event loop until the user leaves.
+#include <string>
+
 #include "app/command_line.h"
 #include "app/message_box.h"
 #include "app/shell.h"
@@ -13,12 +15,15 @@ int main(int argc, char** argv) {
         fl_show_Smessages(command_line_answer(argv[1]));
         return 0;
     }
+    // Copied before the toolkit reads the command line: it rewrites the argument list, and
+    // the model's entry comes out of it null.
+    const std::string model = model_given ? argv[1] : "";
     shell run;
     int window_argc = 1; // the model is ours to open, not an option of the toolkit
     start_window(run, window_argc, argv);
     watch_memory(run);
     if (model_given) {
-        load_model_file(run, argv[1]);
+        load_model_file(run, model);
     }
     while (loop_iteration(run)) {
     }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "base/memory_ceiling.h"
 #include "bdd/manager.h"
@@ -36,6 +37,26 @@ TEST_F(MemoryCeiling, AStoppedCheckLeavesTheWindowAsBefore) {
     ASSERT_EQ(texts_shown().size(), 2u);
     EXPECT_EQ(texts_shown()[1],
               "output one exists as true: \n\n PROPERTY VERIFIED! \n\nresults in " + run.rst_name);
+}
+
+TEST_F(MemoryCeiling, WhatTheWindowHoldsIsNotCountedTwice) {
+    // The window holds much more than the ceiling leaves to a check: its worker starts as a
+    // copy of it, and only what the check adds may count against the ceiling.
+    std::vector<char> held(std::size_t{160} << 20, 1);
+    load(write_model("counter.blif", counter_model(24)));
+    const std::uint64_t ceiling = own_resident_bytes() + (std::uint64_t{64} << 20);
+    run.memory = std::make_unique<memory_watch>(ceiling, window_memory_message(ceiling));
+
+    pick(1);
+    press(run.ui.exists_true_button);
+    pick(0);
+    press(run.ui.exists_true_button);
+    EXPECT_EQ(texts_shown(), (std::vector<std::string>{
+                                 "output one exists as true: \n\n PROPERTY VERIFIED! \n\nresults "
+                                 "in " +
+                                     run.rst_name,
+                                 window_memory_message(ceiling)}));
+    EXPECT_EQ(held.back(), 1);
 }
 
 TEST_F(MemoryCeiling, ABadValueIsToldAndTheDefaultUsed) {

@@ -43,13 +43,6 @@ shoot() {
     convert screen.png -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -strip "$2"
 }
 
-# Part of the main window's picture: x y width height (window coordinates) to the file.
-shoot_part() {
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    import -window root screen.png
-    convert screen.png -crop "${4}x${5}+$((X + $2))+$((Y + $3))" +repage -strip "$1"
-}
-
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 
 load() {
@@ -89,16 +82,15 @@ pick_output() {
 }
 
 computing_box_gone() {
-    shoot_part box.png 145 438 200 37
+    import -window "$window" -crop 200x37+145+438 +repage box.png
     [ "$(convert box.png -format '%[fx:standard_deviation]' info:)" = 0 ]
 }
 
-"$program" >program.out 2>program.err &
+# s1423 by auto: exploration cannot finish it, IC3 answers with a trace of G729. The model
+# is named on the command line, so the window shows the same path wherever the test runs.
+"$program" s1423.blif >program.out 2>program.err &
 pid=$!
 window=$(timeout 30 xdotool search --sync --name '^trelvane$' | head -1)
-
-# s1423 by auto: exploration cannot finish it, IC3 answers with a trace of G729.
-load s1423.blif
 choose_method 1
 pick_output 4 # G729
 sleep 0.5
@@ -108,6 +100,12 @@ text=$(read_and_close_message)
 expect_text "$text" "output G729 always false: FALSE PROPERTY!"
 expect_text "$text" "s1423.blif.rst"
 expect_text "$text" "answered by ic3"
+
+# The report by its shortcut; Escape closes it.
+xdotool mousemove --window "$window" 300 100 key ctrl+r
+report=$(timeout 30 xdotool search --sync --onlyvisible --name '^report: ' | head -1)
+xdotool mousemove --window "$report" 300 200 key Escape
+wait_until titled_window_gone '^report: '
 
 click 605 457 # Show trace
 trace=$(timeout 30 xdotool search --sync --onlyvisible --name '^trace of G729' | head -1)
@@ -131,21 +129,19 @@ choose_method 0
 pick_output 0 # full
 click 262 327 # Exists with TRUE
 started=$(date +%s%N)
-# Two quick grabs of the screen while the check runs, read once it is stopped.
-sleep 0.15
-import -window root during1.png
-import -window root during2.png
+# Two quick grabs of the progress line while the check runs, read once it is stopped.
+sleep 0.1
+import -window "$window" -crop 385x22+145+413 +repage progress1.png
+import -window "$window" -crop 385x22+145+413 +repage progress2.png
 click 390 457 # Stop
-echo "Stop pressed $((($(date +%s%N) - started) / 1000000)) ms after the check started"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-for n in 1 2; do
-    convert "during$n.png" -crop "385x22+$((X + 145))+$((Y + 413))" +repage "progress$n.png"
-done
+stopped=$(date +%s%N)
+echo "Stop pressed $(((stopped - started) / 1000000)) ms after the check started"
+wait_until computing_box_gone
+echo "the computing box was gone $((($(date +%s%N) - stopped) / 1000000)) ms after Stop"
 differing=$(compare -metric AE progress1.png progress2.png null: 2>&1 || true)
 [ "${differing%% *}" -gt 0 ] || fail "the progress line was not redrawn during the check"
 progress=$(convert progress2.png -resize 300% -colorspace Gray - | tesseract - - 2>/dev/null)
 expect_text "$progress" "states explored"
-wait_until computing_box_gone
 has_no_untitled_window || fail "Stop showed a message"
 
 pick_output 1 # one

@@ -146,6 +146,9 @@ TEST_F(LastCheck, ShowsTheReportAndTheTraceOfTheAnswer) {
     char* shown = run.report_view->text->buffer()->text();
     EXPECT_EQ(shown, file_text(run.rst_name));
     free(shown);
+    run.report_view->window->do_callback(); // what Escape and the window manager do
+    EXPECT_FALSE(run.report_view->window->shown());
+    EXPECT_EQ(Fl::readqueue(), nullptr);
 
     ASSERT_TRUE(run.ui.trace_button->active());
     press(run.ui.trace_button);

@@ -237,6 +237,18 @@ TEST(Window, WhileACheckRunsOnlyStopAnswers) {
     }
 }
 
+TEST(Window, ButtonsHaveTheirShortcuts) {
+    wintrelvane_interface ui;
+    const std::pair<Fl_Button*, int> cases[] = {{ui.load_button, FL_CTRL + 'o'},
+                                                {ui.exit_button, FL_CTRL + 'q'},
+                                                {ui.stop_button, FL_CTRL + '.'},
+                                                {ui.report_button, FL_CTRL + 'r'},
+                                                {ui.trace_button, FL_CTRL + 't'}};
+    for (const auto& [button, shortcut] : cases) {
+        EXPECT_EQ(button->shortcut(), shortcut) << button->label();
+    }
+}
+
 TEST(Window, CanBeResizedButNotBelowItsSize) {
     wintrelvane_interface ui;
     EXPECT_EQ(ui.window->resizable(), ui.window);
