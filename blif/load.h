@@ -20,6 +20,12 @@ struct blif_load_result {
     std::vector<std::string> output_names;  // by output index
     std::string log_name;                   // path + ".log", written by every attempt
     std::string rst_name;                   // path + ".rst", for the checks' reports
+    // For witnesses, when the format has an order of its own (AIGER): the names of its
+    // inputs and latches in that order, and the property number of each output (-1 for an
+    // output that is no property). Empty otherwise.
+    std::vector<std::string> witness_inputs;
+    std::vector<std::string> witness_latches;
+    std::vector<int> property_numbers;
 };
 
 // Reads the model at `path`: pre-parse, parse, equation ordering, output names. The log

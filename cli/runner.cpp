@@ -20,6 +20,7 @@
 #include "base/stop_request.h"
 #include "cli/model_warnings.h"
 #include "cli/progress.h"
+#include "cli/witness_file.h"
 #include "load/model_load.h"
 #include "supervise/check_kind.h"
 #include "supervise/private_folder.h"
@@ -150,7 +151,7 @@ int run_checks(const batch_run& batch) {
         memory_watch watch(ceiling, setup.memory_message);
         watch.start_computation();
         try {
-            model = load_model(options.model);
+            model = load_model(options.model, options.top);
         } catch (const check_stopped& stop) {
             err << "trelvane-check: " << options.model << ": " << stop.what() << "\n";
             return 1;
@@ -178,6 +179,8 @@ int run_checks(const batch_run& batch) {
     setup.depth = options.depth;
     setup.scope = fs::path(options.model).stem().string();
     setup.verbose = options.verbose;
+    setup.columns = {model.witness_inputs, model.witness_latches};
+    setup.property_numbers = property_numbers(model);
 
     supervision plan;
     const bool racing = options.method == check_method::automatic;
@@ -202,6 +205,10 @@ int run_checks(const batch_run& batch) {
                 task.vcd = fs::path(report_file(options.vcd_dir, model.output_names[index], check))
                                .replace_extension(".vcd")
                                .string();
+            }
+            if (!options.witness_file.empty() && check == check_kind::always_false) {
+                task.witness =
+                    task_witness_file(options.witness_file, static_cast<int>(setup.tasks.size()));
             }
             setup.tasks.push_back(task);
         }
@@ -235,6 +242,7 @@ int run_checks(const batch_run& batch) {
     std::optional<progress_line> progress;
     int progress_task = -1;
     std::vector<check_outcome> outcomes;
+    std::vector<std::optional<check_outcome>> outcome_of_task(setup.tasks.size());
     plan.on_progress = [&](int task, long explored, std::size_t queued) {
         if (!isatty(STDERR_FILENO)) {
             return;
@@ -265,11 +273,16 @@ int run_checks(const batch_run& batch) {
         batch.out << (options.json ? json_line(outcome) : result_line(outcome, output_width))
                   << std::endl;
         outcomes.push_back(outcome);
+        outcome_of_task[static_cast<std::size_t>(task)] = outcome;
     };
     const std::string error = supervise(setup, plan);
     if (!error.empty()) {
         err << "trelvane-check: " << error << "\n";
         return 1;
+    }
+    if (!options.witness_file.empty() &&
+        !write_witness_file(options.witness_file, model, setup, outcome_of_task, err)) {
+        return 2;
     }
     return exit_status(outcomes);
 }

@@ -1,5 +1,6 @@
-// libFuzzer entry: every input is a model file, loaded as the window loads it and, when
-// small, checked on every output, by exploration and by the proof engine. A crash, a
+// libFuzzer entry: every input is a model file (AIGER when it starts as one, else BLIF),
+// loaded as the window loads it and, when small, checked on every output, by exploration
+// and by the proof engine. A crash, a
 // sanitizer report, a leak, an exit without one of the program's fatal messages, an
 // internal error of the proof engine, or a verdict on which the two disagree is a finding.
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <streambuf>
@@ -128,14 +130,16 @@ struct harness {
         const char* folder = std::getenv("TMPDIR");
         if (folder == nullptr)
             folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        model_path = std::string(folder) + "/blif_fuzzer." + std::to_string(getpid()) + ".blif";
+        model_path = std::string(folder) + "/blif_fuzzer." + std::to_string(getpid());
         previous_diagnostics = std::cerr.rdbuf(&diagnostics);
         set_process_end_hook([](int status) { throw process_ended{status}; });
     }
     ~harness() {
         std::cerr.rdbuf(previous_diagnostics);
-        for (const char* suffix : {"", ".log", ".rst"})
-            std::remove((model_path + suffix).c_str());
+        for (const char* format : {".blif", ".aig"}) {
+            for (const char* suffix : {"", ".log", ".rst"})
+                std::remove((model_path + format + suffix).c_str());
+        }
     }
     harness(const harness&) = delete;
     harness& operator=(const harness&) = delete;
@@ -145,15 +149,18 @@ struct harness {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static harness state;
+    const bool aiger =
+        size >= 3 && (std::memcmp(data, "aag", 3) == 0 || std::memcmp(data, "aig", 3) == 0);
+    const std::string path = state.model_path + (aiger ? ".aig" : ".blif");
     {
-        std::ofstream model(state.model_path, std::ios::binary | std::ios::trunc);
+        std::ofstream model(path, std::ios::binary | std::ios::trunc);
         model.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     // The newline mode outlives a load; every input starts from the program's start.
     lex_blif_newline_mode = 0;
     state.diagnostics.clear();
     try {
-        const blif_load_result model = load_model(state.model_path);
+        const blif_load_result model = load_model(path);
         if (model.loaded)
             run_checks(model);
     } catch (const process_ended& end) {

@@ -18,6 +18,9 @@ struct check_outcome {
     std::string report;          // the report file the check wrote
     std::string stopped;         // why the check stopped before its verdict; empty when it ended
     bool internal_error = false; // stopped holds the proof engine's own failure
+    // The status with which the check would have ended the process (the exploration's fatal
+    // conditions), -1 when it did not; stopped then holds what it told.
+    int end_status = -1;
 
     // Set when the check ran with --method ic3, bmc or auto: the method that answered
     // ("auto" when none did), and the figures of its answer where they apply (-1 when they

@@ -124,12 +124,19 @@ public:
         : setup_(setup), method_(method), lane_(lane), records_(records), traces_(setup.verbose) {
         set_message_function([this](const std::string& text) {
             last_message_ = text;
-            if (setup_.verbose) {
+            if (setup_.relay_messages) {
+                worker_record record;
+                record.type = worker_record::kind::message;
+                record.task = running_task.load();
+                record.text = text;
+                write_all(records_, encode_record(record));
+            } else if (setup_.verbose) {
                 std::ostream(traces_.original()) << text << std::endl;
             }
         });
         // The checks end the program on their fatal errors: here that ends the check only.
         set_process_end_hook([this](int status) {
+            end_status_ = status;
             std::string why = !last_message_.empty() ? last_message_ : traces_.last_line();
             if (why.empty()) {
                 why = "the check ended with status " + std::to_string(status);
@@ -141,6 +148,7 @@ public:
     // Runs one task; false when it stopped and the worker must end.
     bool run(int task) {
         last_message_.clear();
+        end_status_ = -1;
         clear_stop_request();
         running_task = task;
         worker_record started;
@@ -168,6 +176,7 @@ public:
             outcome.stopped = "the check ran out of memory";
         }
         running_task = -1;
+        outcome.end_status = end_status_;
         outcome.seconds = steady_seconds() - start;
         if (method_ == check_method::explore) {
             // The figures reached so far stay with a check that stopped.
@@ -251,6 +260,25 @@ private:
                     throw check_stopped("cannot write the waveform '" + t.vcd + "'");
                 }
             }
+            if (!t.witness.empty() && t.check == check_kind::always_false &&
+                answer.verdict == reach_verdict::reachable) {
+                write_witness(task, answer);
+            }
+        }
+    }
+
+    void write_witness(int task, const proof_answer& answer) {
+        const sequential_circuit& circuit = session_->circuit();
+        const batch_task& t = setup_.tasks[static_cast<std::size_t>(task)];
+        const witness_columns& columns =
+            setup_.columns.latches.empty() && setup_.columns.inputs.empty()
+                ? circuit_columns(circuit)
+                : setup_.columns;
+        std::ofstream out(written_file(setup_, task, lane_, "wit"), std::ios::binary);
+        write_unsafe_witness(out, setup_.property_numbers[static_cast<std::size_t>(t.output_index)],
+                             circuit, answer.witness, columns);
+        if (!out.flush()) {
+            throw check_stopped("cannot write the witness of '" + t.report + "'");
         }
     }
 
@@ -260,6 +288,7 @@ private:
     int records_;
     cerr_silencer traces_;
     std::string last_message_;
+    int end_status_ = -1; // the status of a process end the running check asked for
     std::unique_ptr<proof_session> session_;
 };
 
@@ -269,7 +298,7 @@ std::string written_file(const worker_setup& setup, int task, int lane,
                          const std::string& extension) {
     if (setup.private_folder.empty()) {
         const batch_task& t = setup.tasks[static_cast<std::size_t>(task)];
-        return extension == "vcd" ? t.vcd : t.report;
+        return extension == "vcd" ? t.vcd : extension == "wit" ? t.witness : t.report;
     }
     return (std::filesystem::path(setup.private_folder) /
             (std::to_string(task) + "." + std::to_string(lane) + "." + extension))

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "aiger/witness.h"
 #include "supervise/check_kind.h"
 
 class b_automaton;
@@ -17,8 +18,9 @@ class b_automaton;
 struct batch_task {
     int output_index = 0;
     check_kind check = check_kind::always_true;
-    std::string report; // the report file the user reads
-    std::string vcd;    // the waveform of a trace; empty: none is written
+    std::string report;  // the report file the user reads
+    std::string vcd;     // the waveform of a trace; empty: none is written
+    std::string witness; // the trace of an always-false check as a witness; empty: none
 };
 
 struct worker_setup {
@@ -29,7 +31,14 @@ struct worker_setup {
     std::size_t kept_case_bytes = SIZE_MAX; // bound of the successor cases kept for reuse
     int depth = 50;                         // bmc: the most steps of a trace
     std::string scope;                      // the module name of the waveforms
+    // The columns of witnesses (empty: the circuit's own) and the property number of each
+    // output.
+    witness_columns columns;
+    std::vector<int> property_numbers;
     bool verbose = false;
+    // When set, the messages a check shows the user are sent to the caller as records
+    // instead of being kept as the reason of a stop only.
+    bool relay_messages = false;
     // When set, workers write their reports and waveforms in this folder, one file per task
     // and lane, and the caller moves the ones it keeps into place.
     std::string private_folder;
@@ -37,7 +46,8 @@ struct worker_setup {
     std::string time_message;
 };
 
-// The report (extension "rst") or waveform ("vcd") a worker of the lane writes for the task.
+// The report (extension "rst"), waveform ("vcd") or witness ("wit") a worker of the lane
+// writes for the task.
 std::string written_file(const worker_setup& setup, int task, int lane,
                          const std::string& extension);
 

@@ -80,6 +80,8 @@ const char* kind_letter(worker_record::kind type) {
         return "P";
     case worker_record::kind::finished:
         return "F";
+    case worker_record::kind::message:
+        return "M";
     }
     return "?";
 }
@@ -104,6 +106,11 @@ std::string encode_record(const worker_record& record) {
              << "\tinvariant_clauses=" << o.invariant_clauses << "\tmethod=" << escaped(o.method)
              << "\tstopped=" << escaped(o.stopped)
              << "\tfree_start=" << escaped(free_start_text(o));
+        if (o.end_status >= 0) {
+            line << "\tend_status=" << o.end_status;
+        }
+    } else if (record.type == worker_record::kind::message) {
+        line << "\ttext=" << escaped(record.text);
     }
     line << '\n';
     return line.str();
@@ -123,6 +130,9 @@ std::optional<worker_record> decode_record(const std::string& line) {
         break;
     case 'F':
         record.type = worker_record::kind::finished;
+        break;
+    case 'M':
+        record.type = worker_record::kind::message;
         break;
     default:
         return std::nullopt;
@@ -153,6 +163,13 @@ std::optional<worker_record> decode_record(const std::string& line) {
     }
     record.task = static_cast<int>(number);
     if (record.type == worker_record::kind::started) {
+        return record;
+    }
+    if (record.type == worker_record::kind::message) {
+        if (fields.count("text") == 0) {
+            return std::nullopt;
+        }
+        record.text = unescaped(fields["text"]);
         return record;
     }
     if (!read("findings")) {
@@ -205,6 +222,12 @@ std::optional<worker_record> decode_record(const std::string& line) {
     o.stopped = unescaped(fields["stopped"]);
     if (!read_free_start(unescaped(fields["free_start"]), o)) {
         return std::nullopt;
+    }
+    if (fields.count("end_status") != 0) {
+        if (!read("end_status")) {
+            return std::nullopt;
+        }
+        o.end_status = static_cast<int>(number);
     }
     return record;
 }

@@ -1,0 +1,54 @@
+// The load of one AIGER model: the file's bytes, their netlist, its automaton.
+#include "aiger/load.h"
+
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+
+#include "aiger/aiger_file.h"
+#include "aiger/to_netlist.h"
+#include "netlist/build.h"
+
+blif_load_result load_aiger_model(const std::string& path) {
+    blif_load_result result;
+    result.log_name = path + ".log";
+    result.rst_name = path + ".rst";
+    std::ofstream log_stream(result.log_name);
+    std::ifstream in(path, std::ios::binary);
+    in.peek();
+    if (!in.is_open() || in.bad()) {
+        result.message = file_not_found_message;
+        return result;
+    }
+    in.clear();
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    aiger_read_result read = read_aiger(bytes);
+    if (!read.error.empty()) {
+        result.message = path + ": " + read.error;
+        return result;
+    }
+    aiger_netlist translated = netlist_of_aiger(read.file);
+    read.file = {};
+    built_automaton built = build_automaton(translated.model);
+    if (!built.automaton) {
+        result.message = path + ": " + built.refusal;
+        return result;
+    }
+    if (!built.automaton->sort().empty()) {
+        result.message = dependence_loop_message;
+        return result;
+    }
+    result.automaton = std::move(built.automaton);
+    // The automaton lists its outputs in an order of its own.
+    std::unordered_map<std::string, int> property_of;
+    for (std::size_t k = 0; k < translated.model.outputs.size(); ++k)
+        property_of.emplace(translated.model.outputs[k], translated.property_numbers[k]);
+    for (int i = 0; i < result.automaton->nb_outputs(); ++i) {
+        result.output_names.push_back(result.automaton->nom_output(i));
+        result.property_numbers.push_back(property_of.at(result.output_names.back()));
+    }
+    result.witness_inputs = std::move(translated.inputs);
+    result.witness_latches = std::move(translated.latches);
+    result.loaded = true;
+    return result;
+}

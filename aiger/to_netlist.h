@@ -1,0 +1,27 @@
+// An AIGER file as a netlist: its inputs, latches and gates by name, its outputs and
+// bad-state properties as the model's outputs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "aiger/aiger_file.h"
+#include "netlist/netlist.h"
+
+struct aiger_netlist {
+    netlist model;
+    // The names of the file's inputs and latches in its order (the latches are the first
+    // registers of the model), and the property number k of each output ("b<k>" of a
+    // witness), -1 for an output that is no property.
+    std::vector<std::string> inputs;
+    std::vector<std::string> latches;
+    std::vector<int> property_numbers;
+};
+
+// Names come from the symbol table, blanks made underscores; an unnamed item is i<n>, l<n>,
+// o<n> or b<n>, and a name already taken gets a suffix _<k>. Outputs come first, then the
+// bad-state properties; when the file has bad-state properties, they alone are its
+// properties. A latch whose reset is itself starts free. Under invariant constraints, a
+// register remembers that they held at every step so far, and each output is 1 only on a
+// step where they held and always had: a run that breaks one never reaches a bad state.
+aiger_netlist netlist_of_aiger(const aiger_file& file);
