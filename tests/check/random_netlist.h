@@ -66,8 +66,8 @@ bool has_gaps(const netlist& circuit);
 // The model of the netlist: registers rK fed by nK, inputs iJ, locals gJJ, outputs oJ.
 std::unique_ptr<test_model> build_model(const netlist& circuit);
 
-// The model of the netlist as BLIF text, for the programs that read files: the specified
-// reader keeps only 0 and 1 as initial values, so the netlist must have no free register.
+// The model of the netlist as BLIF text, for the programs that read files. A free register
+// is written with the initial value 2, which the standard reader reads.
 std::string blif_text(const netlist& circuit);
 
 // The values that a step chooses freely, one bit each: the inputs, then the locals without

@@ -1,10 +1,12 @@
 // One model, one meaning, end to end: on models with outputs, next-state signals and
-// locals that no .names block defines, every method of trelvane-check gives the verdicts of
-// a brute-force simulation; the command warns once about each such output and register
-// feed; and --method auto gives the same lines run after run.
+// locals that no .names block defines, and on models whose registers start free, every
+// method of trelvane-check gives the verdicts of a brute-force simulation; the command
+// warns once about each such output and register feed; and --method auto gives the same
+// lines run after run.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 
 #include "command_fixture.h"
@@ -37,38 +39,71 @@ std::map<std::string, std::string> expected_verdicts(const netlist& circuit, boo
     return expected;
 }
 
-TEST_F(CheckCommand, EveryMethodGivesTheVerdictsOfTheSimulationOnRandomModels) {
+using method_figures = std::map<std::string, std::pair<int, int>>; // method -> agree, disagree
+using command_run = std::function<command_result(const std::vector<std::string>&)>;
+
+// Every method on every forward check and the backward check of the circuit, written as
+// random.blif in dir, against the brute force.
+void expect_methods_agree(const netlist& circuit, const std::filesystem::path& dir,
+                          const command_run& run, method_figures& figures) {
     const std::pair<const char*, const char*> methods[] = {{"explore", "--method=explore"},
                                                            {"ic3", "--method=ic3"},
                                                            {"bmc", "--method=bmc"},
                                                            {"auto", "--method=auto"}};
-    std::map<std::string, std::pair<int, int>> figures; // method -> agree, disagree
+    write_file(dir / "random.blif", blif_text(circuit));
+    for (const auto& [method, option] : methods) {
+        SCOPED_TRACE(method);
+        const command_result result =
+            run({option, "--json", "-c", "forward", "-c", "backward-always-false", "random.blif"});
+        const std::map<std::string, std::string> expected =
+            expected_verdicts(circuit, std::string(method) == "bmc");
+        const std::map<std::string, std::string> found = verdicts(result.out);
+        EXPECT_EQ(found, expected) << result.out << result.err;
+        for (const auto& [check, verdict] : expected) {
+            const auto given = found.find(check);
+            const bool same = given != found.end() && given->second == verdict;
+            ++(same ? figures[method].first : figures[method].second);
+        }
+    }
+}
+
+void print_figures(const method_figures& figures) {
+    for (const auto& [method, counts] : figures) {
+        std::printf("%s: %d agree, %d disagree\n", method.c_str(), counts.first, counts.second);
+    }
+}
+
+TEST_F(CheckCommand, EveryMethodGivesTheVerdictsOfTheSimulationOnRandomModels) {
+    method_figures figures;
     int gaps = 0;
     for (std::uint32_t seed = 1; seed <= 60; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const netlist circuit = random_netlist(seed, {false, true});
         gaps += has_gaps(circuit);
-        write_file(dir / "random.blif", blif_text(circuit));
-        for (const auto& [method, option] : methods) {
-            SCOPED_TRACE(method);
-            const command_result result = run(
-                {option, "--json", "-c", "forward", "-c", "backward-always-false", "random.blif"});
-            const std::map<std::string, std::string> expected =
-                expected_verdicts(circuit, std::string(method) == "bmc");
-            const std::map<std::string, std::string> found = verdicts(result.out);
-            EXPECT_EQ(found, expected) << result.out << result.err;
-            for (const auto& [check, verdict] : expected) {
-                const auto given = found.find(check);
-                const bool same = given != found.end() && given->second == verdict;
-                ++(same ? figures[method].first : figures[method].second);
-            }
-        }
+        expect_methods_agree(
+            circuit, dir, [this](const auto& arguments) { return run(arguments); }, figures);
     }
-    for (const auto& [method, counts] : figures) {
-        std::printf("%s: %d agree, %d disagree\n", method.c_str(), counts.first, counts.second);
-    }
+    print_figures(figures);
     std::printf("%d of 60 models leave a signal without a .names block\n", gaps);
     EXPECT_GE(gaps, 40);
+}
+
+// Registers written with the initial value 2 start free: 40 circuits with at least one,
+// every other seed with signals left without a .names block too.
+TEST_F(CheckCommand, EveryMethodGivesTheVerdictsOfTheSimulationFromEveryInitialState) {
+    method_figures figures;
+    int circuits = 0;
+    for (std::uint32_t seed = 1; circuits < 40; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const netlist circuit = random_netlist(seed, {true, seed % 2 == 0});
+        if (initial_states(circuit).size() == 1) {
+            continue;
+        }
+        ++circuits;
+        expect_methods_agree(
+            circuit, dir, [this](const auto& arguments) { return run(arguments); }, figures);
+    }
+    print_figures(figures);
 }
 
 // o1 has no .names block; register r is fed by n, which has none either; q is fed by

@@ -99,6 +99,31 @@ TEST_F(CheckCommand, TheCaseLimitCanBeRaisedOrLifted) {
     }
 }
 
+// r0 and r1 start free (initial value 2) and hold: their initial states need four cases.
+TEST_F(CheckCommand, InitialStatesPastTheCaseLimitStopOnlyTheirCheck) {
+    write_file(dir / "two.blif", ".model two\n.outputs both\n.latch n0 r0 2\n.latch n1 r1 2\n"
+                                 ".names r0 n0\n1 1\n.names r1 n1\n1 1\n"
+                                 ".names r0 r1 both\n11 1\n.end\n");
+    const std::string stop = "2 registers start free: exploration cannot enumerate the initial "
+                             "states within the limit of 3 successor cases. --method ic3 decides "
+                             "this check.\n";
+    const command_result explored = run({"--max-cases", "3", "-c", "exists-true", "-c",
+                                         "exh-exists-true", "-c", "always-false", "two.blif"});
+    EXPECT_EQ(without_times(explored.out),
+              "both  exists-true            STOPPED       findings 0  states 0  T s  " + stop +
+                  "both  exh-exists-true        STOPPED       findings 0  states 0  T s  " + stop +
+                  "both  always-false           STOPPED       findings 0  states 0  T s  " + stop);
+    EXPECT_EQ(explored.status, 1);
+    // auto takes IC3's answer; four cases are enough for exploration.
+    const command_result raced =
+        run({"--method", "auto", "--max-cases", "3", "-c", "exists-true", "two.blif"});
+    EXPECT_EQ(without_times(raced.out),
+              "both  exists-true            VERIFIED      ic3  trace 1 steps  T s\n");
+    const command_result enough = run({"--max-cases", "4", "-c", "always-false", "two.blif"});
+    EXPECT_EQ(without_times(enough.out),
+              "both  always-false           NOT VERIFIED  findings 1  states 3  T s\n");
+}
+
 TEST_F(CheckCommand, WorkersLeaveWhatOneProcessLeaves) {
     for (const std::vector<std::string>& options :
          {std::vector<std::string>{"-c", "all"},

@@ -102,4 +102,39 @@ TEST(SupervisedMethods, EveryMethodGivesTheVerdictsOfTheSimulationFromEveryIniti
     }
 }
 
+// Exploration that cannot enumerate the initial states within the case limit stops that
+// check only, with its message; the next check of the batch runs in a fresh worker.
+TEST(SupervisedMethods, TooManyInitialStatesStopOnlyTheirCheck) {
+    // r0 and r1 start free and hold; o0 = r0 and r1.
+    test_model model({{"r0", "n0", 2}, {"r1", "n1", 2}}, {}, {"o0"});
+    model.define("n0", model.var("r0"));
+    model.define("n1", model.var("r1"));
+    model.define("o0", model.manager()->Bdd_and(model.var("r0"), model.var("r1")));
+    worker_setup setup;
+    setup.automaton = model.automaton();
+    setup.output_names = {"o0"};
+    setup.case_limit = 3;
+    for (check_kind check : {check_kind::exists_true, check_kind::backward_always_false}) {
+        batch_task task;
+        task.check = check;
+        task.report = "methods_reports/stop.rst";
+        setup.tasks.push_back(task);
+    }
+    supervision plan;
+    plan.lanes = {check_method::explore};
+    plan.ranges.emplace_back(0, 2);
+    std::vector<check_outcome> outcomes;
+    plan.on_outcome = [&outcomes](int, int, const check_outcome& outcome) {
+        outcomes.push_back(outcome);
+    };
+    fs::create_directories("methods_reports");
+    ASSERT_EQ(supervise(setup, plan), "");
+    ASSERT_EQ(outcomes.size(), 2U);
+    EXPECT_EQ(outcomes[0].stopped,
+              "2 registers start free: exploration cannot enumerate the initial states within the "
+              "limit of 3 successor cases. --method ic3 decides this check.");
+    EXPECT_EQ(outcomes[1].stopped, "");
+    EXPECT_FALSE(outcomes[1].verified);
+}
+
 } // namespace
