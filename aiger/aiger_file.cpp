@@ -10,8 +10,9 @@ struct format_error {
     std::string text;
 };
 
-// Variables beyond this make literals that do not fit the reader's 32 bits.
-constexpr std::uint64_t largest_variable = (std::uint64_t{1} << 30) - 1;
+// Beyond this many variables (67 million), a file's inputs alone, which a binary file
+// declares by their count, would take more memory than any model this program can check.
+constexpr std::uint64_t largest_variable = (std::uint64_t{1} << 26) - 1;
 
 class aiger_reader {
 public:
