@@ -29,13 +29,16 @@ void show_parsed_model(wintrelvane_interface& ui, const std::string& path) {
 } // namespace
 
 void load_model(shell& run) {
-    // BLIF first, as the chooser always opened; AIGER models as a second filter.
-    const char* chosen = run.choose_file("load blif file", "", "*.blif\t*.{aag,aig}", "");
+    forget_last_check(run);
+    const char* chosen = run.choose_file("load blif file", "", "*.{blif,v,sv,aag,aig}", "");
     if (chosen == nullptr) {
         reset(run, "file not selected!");
         return;
     }
-    const std::string path = chosen;
+    load_model_file(run, chosen);
+}
+
+void load_model_file(shell& run, const std::string& path) {
     if (run.memory) {
         run.memory->start_computation();
     }

@@ -14,6 +14,9 @@ namespace {
 // How long an idle turn may wait for an event; any event ends the wait at once,
 // so this only keeps the loop from spinning while nothing happens.
 constexpr double idle_wait_seconds = 0.5;
+// While a check runs, how long a turn waits for its workers: the progress line and Stop
+// answer within that time.
+constexpr int check_wait_milliseconds = 50;
 } // namespace
 
 shell::shell() : choose_file(fl_show_file_selector) {}
@@ -24,6 +27,9 @@ void start_window(shell& run, int argc, char** argv) {
     fl_initialize(&argc, argv, "trelvane", nullptr, 0);
     run.ui.version_output->value(version_text);
     run.ui.computing_box->hide();
+    show_check_running(run.ui, false);
+    run.ui.report_button->deactivate();
+    run.ui.trace_button->deactivate();
     run.ui.window->show(argc, argv);
     run.automaton.reset(clear(run.ui));
 }
@@ -46,7 +52,11 @@ bool loop_iteration(shell& run) {
     Fl::check();
     Fl_Widget* widget = Fl::readqueue();
     if (widget == nullptr) {
-        Fl::wait(idle_wait_seconds);
+        if (run.check) {
+            step_check(run, check_wait_milliseconds);
+        } else {
+            Fl::wait(idle_wait_seconds);
+        }
         return true;
     }
     return act_on_widget(run, widget);
@@ -58,6 +68,14 @@ bool act_on_widget(shell& run, Fl_Widget* widget) {
         load_model(run);
     } else if (widget == ui.output_choice) {
         show_check_buttons(ui);
+    } else if (widget == ui.method_choice) {
+        show_method_choice(ui);
+    } else if (widget == ui.stop_button) {
+        stop_check(run);
+    } else if (widget == ui.report_button) {
+        show_report(run);
+    } else if (widget == ui.trace_button) {
+        show_trace(run);
     } else {
         run_check(run, widget);
     }

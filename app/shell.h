@@ -9,6 +9,9 @@
 #include <string>
 
 #include "app/output_menu.h"
+#include "app/report_window.h"
+#include "app/running_check.h"
+#include "app/trace_window.h"
 #include "app/window.h"
 #include "automaton/automaton.h"
 #include "base/memory_watch.h"
@@ -31,6 +34,15 @@ struct shell {
     file_chooser choose_file;               // FLTK's forms-style file selector by default
     // Keeps loads and checks within the memory ceiling; null: no ceiling.
     std::unique_ptr<memory_watch> memory;
+    std::unique_ptr<running_check> check; // the check running now; null between checks
+    // What the last check that answered left: its report, and the trace of its answer as a
+    // Value Change Dump (empty when the answer has none) with the output it decides.
+    std::string last_report;
+    std::string last_trace;
+    std::string last_trace_output;
+    std::string last_trace_title;
+    std::unique_ptr<report_window> report_view; // created when first asked for
+    std::unique_ptr<trace_window> trace_view;   // the trace shown last
 };
 
 // Readies the window and shows it in the no-model look.
@@ -54,7 +66,24 @@ bool act_on_widget(shell& run, Fl_Widget* widget);
 // Asks for a model and loads it; every failure is told and leaves the no-model
 // look.
 void load_model(shell& run);
+// Loads the model at path as a chosen one is loaded.
+void load_model_file(shell& run, const std::string& path);
 
-// Runs the check of a check button on the picked output and tells its outcome.
-// Does nothing for another widget, or while no output is picked.
+// Starts the check of a check button on the picked output, with the chosen method, in
+// worker processes. Does nothing for another widget, while no output is picked, or for a
+// button the chosen method greys out.
 void run_check(shell& run, const Fl_Widget* widget);
+
+// Lets the running check go on for at most that long; once it ended, tells its outcome and
+// gives the window back. A check of the exploration that ends the program ends it here.
+void step_check(shell& run, int wait_milliseconds);
+
+// Opens the report of the last check in a window of its own.
+void show_report(shell& run);
+// Opens the trace of the last check's answer as waveforms.
+void show_trace(shell& run);
+// Forgets the last check: a new model is being loaded.
+void forget_last_check(shell& run);
+
+// Ends the running check at once; the window goes back to the look it had before it.
+void stop_check(shell& run);

@@ -2,6 +2,8 @@
 // operations that switch the window between its looks.
 #include "app/window.h"
 
+#include <cstdlib>
+
 namespace {
 Fl_Button* bold(Fl_Button* button) {
     button->labelfont(FL_HELVETICA_BOLD);
@@ -13,6 +15,11 @@ void add_caption() {
     auto* caption = new Fl_Box(20, 218, 110, 32, "properties:");
     caption->labelsize(18);
 }
+
+// The methods in the order of the method choice's items: the default first.
+const check_method methods[] = {check_method::explore, check_method::automatic, check_method::ic3,
+                                check_method::bmc};
+constexpr int default_depth = 50;
 } // namespace
 
 wintrelvane_interface::wintrelvane_interface() {
@@ -46,7 +53,33 @@ wintrelvane_interface::wintrelvane_interface() {
     exh_exists_false_button =
         bold(new Fl_Button(415, 365, 255, 45, "Exhaustive Exists with FALSE"));
     backtrack_button = bold(new Fl_Button(415, 244, 255, 45, "Always FALSE by Backtrack"));
+    method_choice = new Fl_Choice(515, 26, 85, 30, "method:");
+    method_choice->add("explore|auto|ic3|bmc");
+    method_choice->value(0);
+    method_choice->tooltip("explore: every reachable state, one at a time\n"
+                           "auto: exploration and IC3 side by side, the first answer wins\n"
+                           "ic3: proof by inductive invariant\n"
+                           "bmc: search for a trace of at most depth steps (bounded)");
+    depth_input = new Fl_Int_Input(645, 26, 35, 30, "depth:");
+    depth_input->value("50");
+    progress_box = new Fl_Box(145, 413, 385, 22);
+    progress_box->box(FL_FLAT_BOX);
+    progress_box->labelsize(13);
+    progress_box->align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT);
+    stop_button = new Fl_Button(355, 440, 70, 35, "Stop");
+    stop_button->shortcut(FL_CTRL + '.');
+    stop_button->tooltip("Stop the check (Ctrl+.)");
+    report_button = new Fl_Button(20, 440, 115, 35, "Show report");
+    report_button->shortcut(FL_CTRL + 'r');
+    report_button->tooltip("Show the report of the last check (Ctrl+R)");
+    trace_button = new Fl_Button(540, 440, 130, 35, "Show trace");
+    trace_button->shortcut(FL_CTRL + 't');
+    trace_button->tooltip("Show the trace of the last check as waveforms (Ctrl+T)");
+    load_button->shortcut(FL_CTRL + 'o');
+    exit_button->shortcut(FL_CTRL + 'q');
     window->end();
+    window->resizable(window);
+    window->size_range(695, 490);
 }
 
 wintrelvane_interface::~wintrelvane_interface() {
@@ -73,5 +106,62 @@ b_automaton* clear(wintrelvane_interface& ui) {
 void show_check_buttons(wintrelvane_interface& ui) {
     for (Fl_Button* button : ui.check_buttons()) {
         button->show();
+    }
+}
+
+check_method chosen_method(const wintrelvane_interface& ui) {
+    const int item = ui.method_choice->value();
+    return item >= 0 && item < static_cast<int>(std::size(methods)) ? methods[item]
+                                                                    : check_method::explore;
+}
+
+int chosen_depth(const wintrelvane_interface& ui) {
+    const long depth = std::strtol(ui.depth_input->value(), nullptr, 10);
+    return depth > 0 && depth <= 100000 ? static_cast<int>(depth) : default_depth;
+}
+
+void show_method_choice(wintrelvane_interface& ui) {
+    const check_method method = chosen_method(ui);
+    for (Fl_Widget* button : {ui.exh_exists_true_button, ui.exh_exists_false_button}) {
+        if (method == check_method::explore) {
+            button->activate();
+        } else {
+            button->deactivate();
+        }
+    }
+    if (method == check_method::bmc) {
+        ui.depth_input->activate();
+    } else {
+        ui.depth_input->deactivate();
+    }
+}
+
+void show_check_running(wintrelvane_interface& ui, bool running) {
+    for (Fl_Widget* widget :
+         {static_cast<Fl_Widget*>(ui.load_button), static_cast<Fl_Widget*>(ui.exit_button),
+          static_cast<Fl_Widget*>(ui.output_choice), static_cast<Fl_Widget*>(ui.method_choice),
+          static_cast<Fl_Widget*>(ui.depth_input)}) {
+        if (running) {
+            widget->deactivate();
+        } else {
+            widget->activate();
+        }
+    }
+    for (Fl_Button* button : ui.check_buttons()) {
+        if (running) {
+            button->deactivate();
+        } else {
+            button->activate();
+        }
+    }
+    if (running) {
+        ui.report_button->deactivate();
+        ui.trace_button->deactivate();
+        ui.progress_box->show();
+        ui.stop_button->show();
+    } else {
+        ui.progress_box->hide();
+        ui.stop_button->hide();
+        show_method_choice(ui);
     }
 }

@@ -8,7 +8,10 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Int_Input.H>
 #include <FL/Fl_Output.H>
+
+#include "supervise/check_kind.h"
 
 class b_automaton;
 
@@ -34,6 +37,13 @@ struct wintrelvane_interface {
     Fl_Button* exh_exists_true_button;
     Fl_Button* exh_exists_false_button;
     Fl_Button* backtrack_button;
+    // Added after the original widgets, so that those keep their order in the window.
+    Fl_Choice* method_choice;  // items in the order of the methods below
+    Fl_Int_Input* depth_input; // bmc's depth, active while bmc is chosen
+    Fl_Box* progress_box;      // under the computing box: how far the check has gone
+    Fl_Button* stop_button;
+    Fl_Button* report_button;
+    Fl_Button* trace_button;
 
     // The seven check buttons in the order in which they are shown and hidden.
     std::array<Fl_Button*, 7> check_buttons() const;
@@ -45,3 +55,16 @@ b_automaton* clear(wintrelvane_interface& ui);
 
 // Shows the seven check buttons once an output has been picked.
 void show_check_buttons(wintrelvane_interface& ui);
+
+// The method of the method choice's item.
+check_method chosen_method(const wintrelvane_interface& ui);
+// The depth for bmc: the field's value, or 50 when it holds no positive number.
+int chosen_depth(const wintrelvane_interface& ui);
+
+// Greys out what the chosen method does not offer: the exhaustive checks are explorations
+// only, the depth is bmc's.
+void show_method_choice(wintrelvane_interface& ui);
+
+// While a check runs only Stop answers; afterwards everything does again, apart from the
+// report and trace buttons, which the caller sets for what the check left.
+void show_check_running(wintrelvane_interface& ui, bool running);

@@ -6,6 +6,7 @@
 #include "bdd/manager.h"
 #include "expr/wood.h"
 
+#include <algorithm>
 #include <iostream>
 #include <utility>
 
@@ -78,10 +79,17 @@ bdd b_automaton::bdd_etat_init() {
     bddpp_manager* manager = manager_associe();
     bdd state = manager->Bdd_one();
     for (int k = 0; k < state_count; ++k) {
+        if (initial_values[k] == 2) {
+            continue;
+        }
         bdd x = manager->Bdd_var_by_index(k);
         state = manager->Bdd_and(state, initial_values[k] == 1 ? x : manager->Bdd_not(x));
     }
     return state;
+}
+
+int b_automaton::registers_starting_free() const {
+    return static_cast<int>(std::count(initial_values.begin(), initial_values.end(), 2));
 }
 
 int b_automaton::etat_init(int* values) {

@@ -21,7 +21,8 @@ class bddpp_manager;
 class b_automaton {
 public:
     // Takes the forest of dec and the first nb_state_vars entries of init (1 or 0 for each
-    // register), then marks the next-state and output equations as kept.
+    // register, or 2 for a register that starts free: every value of it is an initial
+    // one), then marks the next-state and output equations as kept.
     b_automaton(b_autom_dec* dec, int* init, bdd assertion, bdd invariant);
     // Releases every handle, then the forest and, through it, the manager.
     ~b_automaton();
@@ -44,10 +45,13 @@ public:
 
     // The right member defining the named variable, or an empty handle.
     bdd bdd_exp_ident_associe(const std::string& name) const;
-    // The initial state as a cube over the register variables.
+    // The initial states as a cube over the registers that do not start free.
     bdd bdd_etat_init();
-    // The initial state as a literal vector (2 beyond the registers); returns its length.
+    // The initial state as a literal vector (2 beyond the registers, and for the registers
+    // that start free); returns its length.
     int etat_init(int* values);
+    // The number of registers that start free.
+    int registers_starting_free() const;
 
     // Dates the equations afresh; returns the equations caught in or behind a loop.
     std::list<long> sort();

@@ -1,5 +1,7 @@
 // Times the load of generated BLIF models of growing size (25,000 to 100,000 lines), to
-// show that loading grows linearly with the file.
+// show that loading grows linearly with the file, by the BLIF grammar and by the standard
+// reader; then both readers on the benchmark circuits, and the standard reader on their
+// sources.
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -8,7 +10,10 @@
 #include <iostream>
 #include <string>
 
+#include "blif/load.h"
 #include "load/model_load.h"
+#include "netlist/build.h"
+#include "standard_blif/reader.h"
 
 namespace {
 
@@ -57,33 +62,77 @@ long count_lines(const std::string& path) {
     return lines;
 }
 
+using load_function = bool (*)(const std::string& path);
+
+bool specified_load(const std::string& path) {
+    const blif_load_result result = load_blif_model(path);
+    std::filesystem::remove(result.log_name);
+    return result.loaded;
+}
+
+bool standard_load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const standard_blif_read read = read_standard_blif(text, path);
+    if (!read.read)
+        return false;
+    built_automaton built = build_automaton(read.model);
+    return built.automaton && built.automaton->sort().empty();
+}
+
+// The processor time of one load in milliseconds, or -1 when it failed.
+double cpu_ms(load_function load, const std::string& path) {
+    std::cerr.setstate(std::ios::failbit); // silence the loader's progress lines
+    const std::clock_t start = std::clock();
+    const bool loaded = load(path);
+    const std::clock_t stop = std::clock();
+    std::cerr.clear();
+    return loaded ? 1000.0 * static_cast<double>(stop - start) / CLOCKS_PER_SEC : -1;
+}
+
+// Total processor time of each reader over the circuits of a folder, read from a copy:
+// loading writes a log beside the model.
+void time_folder(const std::string& label, const std::filesystem::path& source, bool both) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "trelvane_blif_load_circuits";
+    std::filesystem::remove_all(folder);
+    std::filesystem::copy(source, folder);
+    double specified = 0, standard = 0;
+    long lines = 0;
+    int files = 0, failed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".blif")
+            continue;
+        const std::string path = entry.path().string();
+        const double grammar = both ? cpu_ms(specified_load, path) : 0;
+        const double reader = cpu_ms(standard_load, path);
+        failed += (grammar < 0 || reader < 0) ? 1 : 0;
+        specified += grammar, standard += reader, lines += count_lines(path), ++files;
+    }
+    std::printf("%-22s %5d files %8ld lines  grammar %8.1f ms  standard %8.1f ms  failed %d\n",
+                label.c_str(), files, lines, specified, standard, failed);
+    std::filesystem::remove_all(folder);
+}
+
 } // namespace
 
 int main() {
     const std::filesystem::path folder = std::filesystem::temp_directory_path();
-    std::printf("%10s %12s %12s %14s\n", "lines", "wall (ms)", "cpu (ms)", "cpu/line (us)");
+    std::printf("%10s %18s %18s\n", "lines", "grammar cpu (ms)", "standard cpu (ms)");
     for (long size : {25000L, 50000L, 100000L}) {
         const std::string path =
             write_model(folder / ("trelvane_blif_load_" + std::to_string(size) + ".blif"), size);
-        const long lines = count_lines(path);
-
-        std::cerr.setstate(std::ios::failbit); // silence the loader's progress lines
-        const std::clock_t cpu_start = std::clock();
-        const auto start = std::chrono::steady_clock::now();
-        const blif_load_result result = load_model(path);
-        const auto stop = std::chrono::steady_clock::now();
-        const std::clock_t cpu_stop = std::clock();
-        std::cerr.clear();
-
-        if (!result.loaded) {
-            std::fprintf(stderr, "load of %s failed: %s\n", path.c_str(), result.message.c_str());
+        const double grammar = cpu_ms(specified_load, path);
+        const double standard = cpu_ms(standard_load, path);
+        if (grammar < 0 || standard < 0) {
+            std::fprintf(stderr, "load of %s failed\n", path.c_str());
             return 1;
         }
-        const double ms = std::chrono::duration<double, std::milli>(stop - start).count();
-        const double cpu_ms = 1000.0 * static_cast<double>(cpu_stop - cpu_start) / CLOCKS_PER_SEC;
-        std::printf("%10ld %12.1f %12.1f %14.2f\n", lines, ms, cpu_ms, 1000.0 * cpu_ms / lines);
+        std::printf("%10ld %18.1f %18.1f\n", count_lines(path), grammar, standard);
         std::filesystem::remove(path);
-        std::filesystem::remove(result.log_name);
     }
+    const std::filesystem::path circuits = TRELVANE_BENCH_CIRCUITS_DIR;
+    time_folder("bench/circuits/clean", circuits / "clean", true);
+    time_folder("bench/circuits/original", circuits / "original", false);
     return 0;
 }

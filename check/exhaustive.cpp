@@ -13,6 +13,7 @@
 #include "bdd/bdd.h"
 #include "check/checks.h"
 #include "check/context.h"
+#include "check/initial_states.h"
 #include "check/report.h"
 #include "expr/wood.h"
 
@@ -59,10 +60,27 @@ int explore_simple_paths(const std::string& rst_name, b_automaton* automaton,
     const long property = manager->Index_var_by_name(property_name);
     const int registers = automaton->nb_state_vars();
 
-    automaton->etat_init(current.data());
-    std::deque<FSM_context> queue(1);
-    queue.front().define_manager(manager);
-    queue.front().add_state(manager->Literals_to_bdd(current.data()));
+    // One path from each initial state. The first step of a path from an initial state
+    // shows the free registers' values in its condition, since nothing else says where
+    // the path starts.
+    std::deque<FSM_context> queue;
+    const int free_registers = automaton->registers_starting_free();
+    const bdd fixed_registers = automaton->bdd_etat_init();
+    std::vector<bdd> initial_states;
+    if (free_registers == 0) {
+        automaton->etat_init(current.data());
+        initial_states.push_back(manager->Literals_to_bdd(current.data()));
+    } else {
+        const std::size_t limit = run != nullptr ? run->case_limit : check_run().case_limit;
+        if (!enumerate_initial_states(*automaton, limit, initial_states)) {
+            stop_on_free_registers(free_registers, limit);
+        }
+    }
+    for (const bdd& initial_state : initial_states) {
+        queue.emplace_back();
+        queue.back().define_manager(manager);
+        queue.back().add_state(initial_state);
+    }
 
     int result = 0;
     int findings = 0;
@@ -82,9 +100,13 @@ int explore_simple_paths(const std::string& rst_name, b_automaton* automaton,
             }
             const bdd next_state = next_state_of(*manager, next, registers, scratch);
             FSM_context step = front;
-            step.add_trans(condition,
-                           internal_b_automaton_filtre_sorties(manager, next.data(), output_names),
-                           next_state);
+            const bool from_free_start = free_registers > 0 && front.transition_count() == 0;
+            step.add_trans(
+                from_free_start
+                    ? manager->Bdd_and(manager->Bdd_cube_reduce(state, fixed_registers), condition)
+                    : condition,
+                internal_b_automaton_filtre_sorties(manager, next.data(), output_names),
+                next_state);
             // A finding does not end its path: later findings along it are reported too.
             if (property >= 0 && next[property] == setting.wanted_value) {
                 result = 1;

@@ -11,6 +11,7 @@
 #include "bdd/bdd.h"
 #include "check/checks.h"
 #include "check/context.h"
+#include "check/initial_states.h"
 #include "check/property.h"
 #include "check/report.h"
 #include "expr/wood.h"
@@ -78,6 +79,11 @@ int explore_forward(const std::string& rst_name, b_automaton* automaton, int ind
         queue.pop_front();
         bdd current = front.last_state();
         if (!automaton->successor_cases(current, case_limit, cases)) {
+            // The first state explored is the set of every initial state: the free
+            // registers' values split it into cases like inputs do.
+            if (explored == 0 && automaton->registers_starting_free() > 0) {
+                stop_on_free_registers(automaton->registers_starting_free(), case_limit);
+            }
             std::cerr << "Too many next states! aborting ..." << std::endl;
             end_process(1);
         }

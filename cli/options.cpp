@@ -57,6 +57,7 @@ enum class option_id : unsigned char {
     method,
     depth,
     vcd,
+    top,
     witness,
     json,
     quiet,
@@ -90,6 +91,7 @@ const option_spec option_specs[] = {
     {"method", 0, option_id::method, true},
     {"depth", 0, option_id::depth, true},
     {"vcd", 0, option_id::vcd, true},
+    {"top", 0, option_id::top, true},
     {"witness", 0, option_id::witness, true},
     {"help", 'h', option_id::help, false},
     {"version", 0, option_id::version, false},
@@ -163,6 +165,9 @@ std::string apply(cli_options& options, option_id id, const std::string& value) 
         return set_depth(options, value);
     case option_id::vcd:
         options.vcd_dir = value;
+        break;
+    case option_id::top:
+        options.top = value;
         break;
     case option_id::witness:
         options.witness_file = value;
@@ -312,8 +317,10 @@ parsed_options parse_options(const std::vector<std::string>& arguments) {
 
 std::string usage_text() {
     return "usage: trelvane-check [OPTIONS] MODEL.blif\n"
-           "Checks outputs of a sequential circuit in BLIF, read as properties.\n"
-           "Models in AIGER (MODEL.aag or MODEL.aig) are read too.\n"
+           "       trelvane-check [OPTIONS] DESIGN.v|DESIGN.sv\n"
+           "       trelvane-check [OPTIONS] MODEL.aag|MODEL.aig\n"
+           "Checks outputs of a sequential circuit in BLIF, read as properties. A Verilog\n"
+           "design is first made into BLIF by yosys; models in AIGER are read too.\n"
            "\n"
            "  -o, --output NAME        an output to check (repeatable; default: every output)\n"
            "  -c, --check NAME         a check to run (repeatable; default: forward):\n"
@@ -337,6 +344,7 @@ std::string usage_text() {
            "                           the property holds\n"
            "      --report-dir DIR     keep every report as DIR/<output>.<check>.rst\n"
            "                           (default: MODEL.blif.rst, holding the last check)\n"
+           "      --top NAME           Verilog: the top module (default: yosys's choice)\n"
            "      --json               one JSON object per check on standard output\n"
            "      --max-memory SIZE    memory ceiling of the whole run: a number with K, M\n"
            "                           or G, e.g. 512M or 1.5G; 0 for none (default:\n"

@@ -17,6 +17,7 @@ struct cli_options {
     std::string report_dir;           // empty: the model's own report file
     check_method method = check_method::explore;
     int depth = 50;      // bmc: the most steps of a trace
+    std::string top;     // Verilog: the top module; empty: the one yosys chooses
     std::string vcd_dir; // ic3 and bmc: where traces are written as waveforms; empty: nowhere
     // Where the always-false answers of the model's properties are written as witnesses;
     // empty: nowhere.

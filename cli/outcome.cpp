@@ -106,6 +106,15 @@ std::string json_line(const check_outcome& outcome) {
             line += std::string(", \"") + key + "\": " + std::to_string(value);
         }
     }
+    if (!outcome.free_start.empty()) {
+        const char* separator = "";
+        line += ", \"free_start\": {";
+        for (const auto& [name, value] : outcome.free_start) {
+            line += separator + json_string(name) + (value ? ": 1" : ": 0");
+            separator = ", ";
+        }
+        line += "}";
+    }
     return line + ", \"seconds\": " + seconds_text(outcome.seconds) +
            ", \"report\": " + json_string(outcome.report) + "}";
 }

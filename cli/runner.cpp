@@ -151,7 +151,7 @@ int run_checks(const batch_run& batch) {
         memory_watch watch(ceiling, setup.memory_message);
         watch.start_computation();
         try {
-            model = load_model(options.model);
+            model = load_model(options.model, options.top);
         } catch (const check_stopped& stop) {
             err << "trelvane-check: " << options.model << ": " << stop.what() << "\n";
             return 1;

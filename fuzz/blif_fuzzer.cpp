@@ -1,6 +1,6 @@
 // libFuzzer entry: every input is a model file (AIGER when it starts as one, else BLIF),
-// loaded as the window loads it and, when
-// small, checked on its first output, by exploration and by the proof engine. A crash, a
+// loaded as the window loads it and, when small, checked on every output, by exploration
+// and by the proof engine. A crash, a
 // sanitizer report, a leak, an exit without one of the program's fatal messages, an
 // internal error of the proof engine, or a verdict on which the two disagree is a finding.
 #include <unistd.h>
@@ -72,8 +72,9 @@ bool is_expected_exit(int status, const std::string& message) {
 
 // Checks run only on small models. A check's work grows with the reachable states, the
 // successor cases of each state (at most two to the power of the free signals: inputs and
-// signals that no equation defines) and the length of each reported path, so both counts
-// are kept low enough that one input is judged in about a second under the sanitizers.
+// signals that no equation defines, and for the initial states the registers that start
+// free) and the length of each reported path, so both counts are kept low enough that one
+// input is judged in about a second under the sanitizers.
 constexpr int max_checked_registers = 6;
 constexpr int max_checked_free_signals = 4;
 
@@ -82,7 +83,7 @@ int free_signal_count(const b_automaton& automaton) {
     int free_signals = 0;
     for (long index = automaton.nb_state_vars(); index < wood.Nb_bdd_vars(); ++index)
         free_signals += wood.defined().count(index) == 0 ? 1 : 0;
-    return free_signals;
+    return free_signals + automaton.registers_starting_free();
 }
 
 void run_checks(const blif_load_result& model) {
@@ -100,21 +101,20 @@ void run_checks(const blif_load_result& model) {
             {"exists-false", check_exists_false_property},
             {"backward-always-false", check_backward_always_false_property},
         };
+    // Every output, those without equation too: neither method gives them a value.
     proof_session session(*automaton, 8);
-    // An output without equation has no value in the explored cases; the proof engine lets
-    // it take any value, so only defined outputs are compared.
-    const long output = 2L * automaton->nb_state_vars() + automaton->nb_inputs();
-    const bool defined = automaton->wood_associee()->defined().count(output) != 0;
-    for (const auto& [name, explore] : checks) {
-        const bool explored = explore(model.rst_name, automaton, names, 0, nullptr) != 0;
-        const proof_check& check = *proof_check_named(name);
-        const check_verdict proved =
-            verdict_of(check, session.answer(0, check.value, proof_method::ic3));
-        session.answer(0, check.value, proof_method::bmc);
-        if (defined &&
-            proved != (explored ? check_verdict::verified : check_verdict::not_verified)) {
-            std::fprintf(stderr, "%s: exploration and ic3 disagree\n", name);
-            std::abort();
+    for (int output = 0; output < automaton->nb_outputs(); ++output) {
+        for (const auto& [name, explore] : checks) {
+            const bool explored = explore(model.rst_name, automaton, names, output, nullptr) != 0;
+            const proof_check& check = *proof_check_named(name);
+            const check_verdict proved =
+                verdict_of(check, session.answer(output, check.value, proof_method::ic3));
+            session.answer(output, check.value, proof_method::bmc);
+            if (proved != (explored ? check_verdict::verified : check_verdict::not_verified)) {
+                std::fprintf(stderr, "%s on output %d: exploration and ic3 disagree\n", name,
+                             output);
+                std::abort();
+            }
         }
     }
 }

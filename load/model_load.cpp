@@ -1,13 +1,90 @@
-// The choice of reader for a model file, by its extension.
+// The choice of reader for a model file. AIGER and Verilog files go by their extension.
+// The specified scanner and grammar read every BLIF file that they read whole; the
+// standard reader takes a file in which the scanner would drop characters, or that the
+// grammar stops on.
 #include "load/model_load.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "aiger/load.h"
+#include "load/scanner_subset.h"
+#include "netlist/build.h"
+#include "standard_blif/reader.h"
+#include "verilog/yosys.h"
 
-blif_load_result load_model(const std::string& path) {
+namespace {
+
+blif_load_result refused(blif_load_result result, const std::string& message) {
+    result.message = message;
+    result.automaton.reset();
+    result.loaded = false;
+    return result;
+}
+
+// `result` holds the log and report names and, when the specified reader stopped, its
+// message, which comes before the standard reader's own.
+blif_load_result load_standard_blif(const std::string& path, const std::string& text,
+                                    blif_load_result result) {
+    const standard_blif_read read = read_standard_blif(text, path);
+    const std::string before = std::string(parse_error_message) + "\n";
+    if (!read.read)
+        return refused(std::move(result), before + read.message);
+    built_automaton built = build_automaton(read.model);
+    if (!built.automaton)
+        return refused(std::move(result), before + path + ": " + built.refusal);
+    result.automaton = std::move(built.automaton);
+    if (!result.automaton->sort().empty())
+        return refused(std::move(result), dependence_loop_message);
+    for (int i = 0; i < result.automaton->nb_outputs(); ++i)
+        result.output_names.push_back(result.automaton->nom_output(i));
+    result.message.clear();
+    result.loaded = true;
+    return result;
+}
+
+blif_load_result with_file_names(const std::string& path) {
+    blif_load_result result;
+    result.log_name = path + ".log";
+    result.rst_name = path + ".rst";
+    return result;
+}
+
+// yosys's output goes to the log.
+blif_load_result load_verilog(const std::string& path, const std::string& top) {
+    blif_load_result result = with_file_names(path);
+    const yosys_blif converted = verilog_to_blif(path, top);
+    std::ofstream(result.log_name) << converted.log;
+    if (!converted.written)
+        return refused(std::move(result), converted.message);
+    return load_standard_blif(path + " (BLIF from yosys)", converted.blif, std::move(result));
+}
+
+} // namespace
+
+blif_load_result load_model(const std::string& path, const std::string& top) {
     const std::string extension = std::filesystem::path(path).extension().string();
     if (extension == ".aag" || extension == ".aig")
         return load_aiger_model(path);
-    return load_blif_model(path);
+    std::ifstream in(path, std::ios::binary);
+    in.peek();
+    // What cannot be read is told by the specified loader, in its own words.
+    if (!in.is_open() || in.bad())
+        return load_blif_model(path);
+    in.clear();
+    if (is_verilog_file(path))
+        return load_verilog(path, top);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    if (characters_outside_scanner(text).empty()) {
+        blif_load_result specified = load_blif_model(path);
+        if (specified.loaded || specified.message != parse_error_message)
+            return specified;
+        return load_standard_blif(path, text, std::move(specified));
+    }
+    blif_load_result result = with_file_names(path);
+    // Nothing of this file is dropped: its log is empty.
+    std::ofstream log(result.log_name);
+    return load_standard_blif(path, text, std::move(result));
 }

@@ -6,6 +6,7 @@
 
 #include "blif/load.h"
 
-// The model at `path`, read by the reader for its format; see load_blif_model for what a
-// load writes beside the model and how it fails.
-blif_load_result load_model(const std::string& path);
+// The model at `path`, read by the reader for its format: BLIF, AIGER (.aag, .aig), or
+// Verilog (.v, .sv) through yosys, whose `top` module is the model (empty: the one yosys
+// chooses). See load_blif_model for what a load writes beside the model and how it fails.
+blif_load_result load_model(const std::string& path, const std::string& top = "");

@@ -1,6 +1,7 @@
 // The unrolling: a node at step t is encoded on first use, after the nodes it reads (an
 // explicit stack, since a register at step t reads its next-state logic at step t - 1).
-// Registers at step 0 are the initial values; free signals get a fresh variable per step.
+// Registers at step 0 are the initial values, or fresh variables for the registers that start
+// free; free signals get a fresh variable per step.
 #include "proof/bmc.h"
 
 #include <map>
@@ -55,7 +56,9 @@ struct bmc_engine::state {
             if (k >= 0) {
                 const circuit_register& r = circuit.registers()[k];
                 if (t == 0) {
-                    slot(node, t) = r.initial ? true_variable : -true_variable;
+                    slot(node, t) = r.starts_free ? next_variable++
+                                    : r.initial   ? true_variable
+                                                  : -true_variable;
                     pending.pop_back();
                 } else if (const int next = slot(node_of(r.next), t - 1); next != 0) {
                     slot(node, t) = is_inverted(r.next) ? -next : next;
@@ -90,17 +93,25 @@ struct bmc_engine::state {
         return slot(root, root_step);
     }
 
-    std::vector<std::vector<bool>> free_values(std::size_t steps_taken) {
-        std::vector<std::vector<bool>> values;
+    // The value of the node at step t in the solver's model; false when not encoded.
+    bool model_value(std::uint32_t node, std::size_t t) {
+        const int literal = t < steps.size() ? steps[t][node] : 0;
+        return literal != 0 && solver.value(literal);
+    }
+
+    run_choices run_found(std::size_t steps_taken) {
+        run_choices run;
+        for (const circuit_register& r : circuit.registers()) {
+            run.start.push_back(model_value(node_of(r.value), 0));
+        }
         for (std::size_t t = 0; t < steps_taken; ++t) {
             std::vector<bool> step;
             for (const circuit_free_signal& signal : circuit.free_signals()) {
-                const int literal = t < steps.size() ? steps[t][node_of(signal.value)] : 0;
-                step.push_back(literal != 0 && solver.value(literal));
+                step.push_back(model_value(node_of(signal.value), t));
             }
-            values.push_back(std::move(step));
+            run.free_values.push_back(std::move(step));
         }
-        return values;
+        return run;
     }
 };
 
@@ -109,15 +120,14 @@ bmc_engine::bmc_engine(const sequential_circuit& circuit)
 
 bmc_engine::~bmc_engine() = default;
 
-std::optional<std::vector<std::vector<bool>>> bmc_engine::shortest_run(aig_literal bad,
-                                                                       int most_steps) {
+std::optional<run_choices> bmc_engine::shortest_run(aig_literal bad, int most_steps) {
     state& s = *state_;
     int& refuted = s.refuted[bad];
     for (int t = refuted; t < most_steps; ++t) {
         stop_if_requested();
         const int literal = s.literal_at(bad, static_cast<std::size_t>(t));
         if (s.solver.solve({literal})) {
-            return s.free_values(static_cast<std::size_t>(t) + 1);
+            return s.run_found(static_cast<std::size_t>(t) + 1);
         }
         // No run of t + 1 steps makes it true: a fact of the model, kept for every question.
         s.solver.add_clause({-literal});

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "proof/aig.h"
+#include "proof/simulation.h"
 
 class sequential_circuit;
 
@@ -19,10 +20,9 @@ public:
     bmc_engine(const bmc_engine&) = delete;
     bmc_engine& operator=(const bmc_engine&) = delete;
 
-    // The free values of a shortest run from the initial state, of at most `most_steps`
-    // steps, whose last step makes the literal true; nothing when there is none. Polls
-    // the stop request.
-    std::optional<std::vector<std::vector<bool>>> shortest_run(aig_literal bad, int most_steps);
+    // A shortest run from an initial state, of at most `most_steps` steps, whose last step
+    // makes the literal true; nothing when there is none. Polls the stop request.
+    std::optional<run_choices> shortest_run(aig_literal bad, int most_steps);
 
 private:
     struct state;

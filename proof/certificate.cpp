@@ -118,7 +118,10 @@ void check_invariant(b_automaton& automaton, const std::vector<invariant_clause>
             if (literal.register_number < 0 || literal.register_number >= registers) {
                 fail("a clause names a register the model does not have");
             }
-            holds = holds || (initial[literal.register_number] == 1) == literal.value;
+            // A register that starts free takes both values in the initial states: only
+            // the other registers' literals hold in all of them.
+            const int start = initial[literal.register_number];
+            holds = holds || (start != 2 && (start == 1) == literal.value);
         }
         if (!holds) {
             fail("the initial state does not satisfy " + clause_text(automaton, clause));

@@ -1,6 +1,6 @@
 // The check every proof passes before it is reported: its invariant, a set of clauses over
 // the registers, is checked with a fresh solver against the model's own equations (the
-// decision diagrams, encoded anew): the initial state satisfies it, every transition from
+// decision diagrams, encoded anew): every initial state satisfies it, every transition from
 // a state that satisfies it leads to such a state, and no such state gives the output the
 // value asked about.
 #pragma once

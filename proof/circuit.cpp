@@ -65,7 +65,7 @@ sequential_circuit::sequential_circuit(b_automaton& automaton) {
     for (int k = 0; k < register_count; ++k) {
         variable_literals[k] = graph_.add_leaf();
         registers_.push_back({model_name(manager.Name_var_by_index(k)), variable_literals[k],
-                              and_inverter_graph::false_literal, initial[k] == 1});
+                              and_inverter_graph::false_literal, initial[k] == 1, initial[k] == 2});
     }
     for (long variable : free_variables(automaton)) {
         variable_literals[variable] = graph_.add_leaf();

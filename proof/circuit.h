@@ -1,7 +1,7 @@
 // A loaded model as a sequential circuit over an and-inverter graph: registers with their
-// initial values and next-state logic, free signals (the inputs, and every signal without
-// an equation that the logic reads, chosen anew at each step) and outputs. An output
-// without an equation never has a value. Built once per model.
+// initial values (or none: such a register starts free) and next-state logic, free signals (the
+// inputs, and every signal without an equation that the logic reads, chosen anew at each step) and
+// outputs. An output without an equation never has a value. Built once per model.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,7 @@ struct circuit_register {
     aig_literal value;
     aig_literal next; // the value after the step
     bool initial;
+    bool starts_free; // every value is an initial one; `initial` is then not read
 };
 
 struct circuit_free_signal {

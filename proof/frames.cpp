@@ -80,7 +80,10 @@ void ic3_frames::rebuild() {
     encoding_.bring_up_to_date(*solver_, encoded_);
     initial_literal_ = new_variable();
     for (const circuit_register& r : circuit_.registers()) {
-        solver_->add_clause({-initial_literal_, solver_literal(invert_if(r.value, !r.initial))});
+        if (!r.starts_free) {
+            solver_->add_clause(
+                {-initial_literal_, solver_literal(invert_if(r.value, !r.initial))});
+        }
     }
     frame_literals_.assign(1, 0);
     for (int level = 1; level <= top(); ++level) {
@@ -227,7 +230,8 @@ aig_literal ic3_frames::next_of(aig_literal value) const {
 }
 
 bool ic3_frames::holds_initially(aig_literal value) const {
-    return circuit_.registers()[circuit_.register_of(node_of(value))].initial != is_inverted(value);
+    const circuit_register& r = circuit_.registers()[circuit_.register_of(node_of(value))];
+    return r.starts_free || r.initial != is_inverted(value);
 }
 
 bool ic3_frames::contains_initial_state(const cube& states) const {

@@ -1,4 +1,4 @@
-// The frames of IC3: frame 0 is the initial state, frame i over-approximates the states
+// The frames of IC3: frame 0 is the set of initial states, frame i over-approximates the states
 // reachable in at most i steps. A lemma (a blocked cube) is kept at the highest frame it is
 // known to hold in and holds in every frame below; proved lemmas hold in every reachable
 // state. Frames say nothing about a property, so every property of a model shares them.
@@ -60,6 +60,8 @@ public:
 
     // The literal of the register's value after the step, for a literal of its value now.
     aig_literal next_of(aig_literal value) const;
+    // Whether some initial state gives the register literal's value (always, for a
+    // register that starts free), and whether some initial state lies in the cube.
     bool holds_initially(aig_literal value) const;
     bool contains_initial_state(const cube& states) const;
     // Number of times the solver was rebuilt to shed clauses that no longer count.

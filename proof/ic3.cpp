@@ -120,11 +120,16 @@ struct ic3_engine::state {
         return index;
     }
 
-    // The run that starts in the obligation's states (the initial state among them) and
-    // follows its chain of successors.
+    // The run that starts in the obligation's states (an initial state among them) and
+    // follows its chain of successors. A register that starts free takes the obligation's
+    // value for it, or 0 where any value will do.
     ic3_outcome counterexample(int index) const {
         ic3_outcome outcome;
         outcome.reachable = true;
+        outcome.start.assign(circuit.registers().size(), false);
+        for (aig_literal literal : obligations[index].states) {
+            outcome.start[circuit.register_of(node_of(literal))] = !is_inverted(literal);
+        }
         for (int k = index; k >= 0; k = obligations[k].successor) {
             outcome.free_values.push_back(obligations[k].free_values);
         }
@@ -329,6 +334,9 @@ ic3_outcome ic3_engine::decide(aig_literal bad) {
     if (!s.frames.cannot_reach(0, bad)) {
         ic3_outcome outcome;
         outcome.reachable = true;
+        for (signed char value : s.state_of(s.frames.solver())) {
+            outcome.start.push_back(value == 1);
+        }
         outcome.free_values.push_back(s.free_values_of(s.frames.solver()));
         outcome.frames = s.frames.top();
         return outcome;

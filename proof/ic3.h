@@ -16,8 +16,10 @@ class sequential_circuit;
 
 struct ic3_outcome {
     bool reachable = false;
-    // When reachable: the free signals' values at each step of a run from the initial
-    // state whose last step makes the literal true.
+    // When reachable: a run from an initial state whose last step makes the literal true,
+    // given by the registers' values at its start (by register number) and the free
+    // signals' values at each step.
+    std::vector<bool> start;
     std::vector<std::vector<bool>> free_values;
     // When unreachable: cubes that no reachable state lies in. Their complements form an
     // inductive invariant that excludes the literal.

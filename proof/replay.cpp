@@ -60,7 +60,7 @@ void trace_replayer::replay(const trace& run) const {
         std::fill(values.begin(), values.end(), 2);
         for (std::size_t k = 0; k < registers; ++k) {
             values[k] = step.registers[k] ? 1 : 0;
-            if (t == 0 && values[k] != initial[k]) {
+            if (t == 0 && initial[k] != 2 && values[k] != initial[k]) {
                 fail("register " + manager.Name_var_by_index(static_cast<long>(k)) +
                      " does not start at its initial value");
             }

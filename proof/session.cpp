@@ -56,10 +56,9 @@ std::uint32_t proof_session::bad_literal(int output, bool value) const {
     return invert_if(circuit_->outputs()[output].value, !value);
 }
 
-void proof_session::learn_run(const std::vector<std::vector<bool>>& free_values,
-                              const char* found_by) {
+void proof_session::learn_run(const run_choices& choices, const char* found_by) {
     auto record = std::make_shared<run_record>();
-    record->run = run_of(*circuit_, free_values);
+    record->run = run_from(*circuit_, choices);
     const std::vector<trace_step>& steps = record->run.steps;
     for (std::size_t t = 0; t < steps.size(); ++t) {
         for (std::size_t j = 0; j < steps[t].outputs.size(); ++j) {
@@ -116,7 +115,7 @@ proof_answer proof_session::by_ic3(int output, bool value) {
     }
     const ic3_outcome outcome = engines_->ic3->decide(bad_literal(output, value));
     if (outcome.reachable) {
-        learn_run(outcome.free_values, ic3_origin);
+        learn_run({outcome.start, outcome.free_values}, ic3_origin);
         auto known = known_runs_.find({output, value});
         if (known == known_runs_.end()) {
             throw proof_internal_error("the run found by ic3 does not give the value sought");
@@ -147,7 +146,7 @@ proof_answer proof_session::by_bmc(int output, bool value) {
     if (auto run = engines_->bmc->shortest_run(bad_literal(output, value), most_steps)) {
         learn_run(*run, bmc_origin);
         known = known_runs_.find({output, value});
-        if (known == known_runs_.end() || known->second.steps != run->size()) {
+        if (known == known_runs_.end() || known->second.steps != run->free_values.size()) {
             throw proof_internal_error("the run found by bounded model checking is not the "
                                        "shortest one");
         }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "proof/certificate.h"
+#include "proof/simulation.h"
 #include "proof/trace.h"
 
 class b_automaton;
@@ -74,7 +75,7 @@ private:
     // The question's bad literal, true on the transitions that give the value.
     std::uint32_t bad_literal(int output, bool value) const;
     // Records the run for every question whose answer it shortens.
-    void learn_run(const std::vector<std::vector<bool>>& free_values, const char* found_by);
+    void learn_run(const run_choices& choices, const char* found_by);
     void simulate_once();
     proof_answer reachable_answer(int output, bool value, proof_method method,
                                   const known_run& known, const std::string& found_by);

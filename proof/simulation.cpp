@@ -44,8 +44,12 @@ word_simulator::word_simulator(const sequential_circuit& circuit)
 
 void word_simulator::restart() {
     for (const circuit_register& r : circuit_.registers()) {
-        values_[node_of(r.value)] = r.initial ? ~std::uint64_t{0} : 0;
+        values_[node_of(r.value)] = r.initial && !r.starts_free ? ~std::uint64_t{0} : 0;
     }
+}
+
+void word_simulator::set_register(std::size_t k, std::uint64_t runs) {
+    values_[node_of(circuit_.registers()[k].value)] = runs;
 }
 
 void word_simulator::set_free_signal(std::size_t signal, std::uint64_t runs) {
@@ -77,12 +81,18 @@ void word_simulator::step() {
     }
 }
 
-trace run_of(const sequential_circuit& circuit, const std::vector<std::vector<bool>>& free_values) {
+trace run_from(const sequential_circuit& circuit, const run_choices& choices) {
     trace run;
     for (const circuit_free_signal& signal : circuit.free_signals()) {
         run.free_variables.push_back(signal.variable);
     }
     word_simulator simulator(circuit);
+    for (std::size_t k = 0; k < circuit.registers().size() && k < choices.start.size(); ++k) {
+        if (circuit.registers()[k].starts_free && choices.start[k]) {
+            simulator.set_register(k, ~std::uint64_t{0});
+        }
+    }
+    const std::vector<std::vector<bool>>& free_values = choices.free_values;
     for (std::size_t t = 0; t < free_values.size(); ++t) {
         trace_step step;
         for (const circuit_register& r : circuit.registers()) {
@@ -103,10 +113,14 @@ trace run_of(const sequential_circuit& circuit, const std::vector<std::vector<bo
     return run;
 }
 
-std::vector<std::vector<std::vector<bool>>>
-random_witnesses(const sequential_circuit& circuit, const std::vector<output_value>& wanted,
-                 std::uint64_t seed) {
-    std::vector<std::vector<std::vector<bool>>> runs;
+trace run_of(const sequential_circuit& circuit, const std::vector<std::vector<bool>>& free_values) {
+    return run_from(circuit, run_choices{{}, free_values});
+}
+
+std::vector<run_choices> random_witnesses(const sequential_circuit& circuit,
+                                          const std::vector<output_value>& wanted,
+                                          std::uint64_t seed) {
+    std::vector<run_choices> runs;
     std::vector<bool> met(wanted.size(), false);
     std::size_t missing = wanted.size();
     const std::size_t signals = circuit.free_signals().size();
@@ -115,6 +129,8 @@ random_witnesses(const sequential_circuit& circuit, const std::vector<output_val
         std::clamp<std::uint64_t>(evaluation_budget / nodes, 16, most_steps);
     random_words random(seed);
     word_simulator simulator(circuit);
+    const std::size_t registers = circuit.registers().size();
+    std::vector<std::uint64_t> start(registers, 0);  // the registers' words since restart
     std::vector<std::vector<std::uint64_t>> history; // free words of each step since restart
     std::vector<std::size_t> kept_steps(64, 0);      // per run: steps to keep, 0 for none
     std::uint64_t kept_runs = 0;
@@ -125,15 +141,18 @@ random_witnesses(const sequential_circuit& circuit, const std::vector<output_val
             if (((kept_runs >> run) & 1U) == 0) {
                 continue;
             }
-            std::vector<std::vector<bool>> free_values;
+            run_choices choices;
+            for (std::size_t k = 0; k < registers; ++k) {
+                choices.start.push_back(((start[k] >> run) & 1U) != 0);
+            }
             for (std::size_t t = 0; t < kept_steps[run]; ++t) {
                 std::vector<bool> values(signals);
                 for (std::size_t i = 0; i < signals; ++i) {
                     values[i] = ((history[t][i] >> run) & 1U) != 0;
                 }
-                free_values.push_back(std::move(values));
+                choices.free_values.push_back(std::move(values));
             }
-            runs.push_back(std::move(free_values));
+            runs.push_back(std::move(choices));
         }
         kept_runs = 0;
         std::fill(kept_steps.begin(), kept_steps.end(), 0);
@@ -145,6 +164,12 @@ random_witnesses(const sequential_circuit& circuit, const std::vector<output_val
             keep_runs();
             simulator.restart();
             history.clear();
+            for (std::size_t k = 0; k < registers; ++k) {
+                if (circuit.registers()[k].starts_free) {
+                    start[k] = random.next();
+                    simulator.set_register(k, start[k]);
+                }
+            }
         }
         std::vector<std::uint64_t> words(signals);
         for (std::size_t i = 0; i < signals; ++i) {

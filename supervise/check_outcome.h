@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "supervise/check_kind.h"
 
@@ -16,6 +18,9 @@ struct check_outcome {
     std::string report;          // the report file the check wrote
     std::string stopped;         // why the check stopped before its verdict; empty when it ended
     bool internal_error = false; // stopped holds the proof engine's own failure
+    // The status with which the check would have ended the process (the exploration's fatal
+    // conditions), -1 when it did not; stopped then holds what it told.
+    int end_status = -1;
 
     // Set when the check ran with --method ic3, bmc or auto: the method that answered
     // ("auto" when none did), and the figures of its answer where they apply (-1 when they
@@ -24,6 +29,9 @@ struct check_outcome {
     bool no_value = false; // the output has no equation, so never a value
     int bounded = -1;      // bmc found no trace of at most this many steps
     int trace_steps = -1;  // steps of the trace, one transition each
+    // The values a trace gives at its start to the registers that start free, in register
+    // order; empty without trace or without such registers.
+    std::vector<std::pair<std::string, bool>> free_start;
     int frames = -1;
     int invariant_clauses = -1;
 };

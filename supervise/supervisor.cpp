@@ -68,6 +68,8 @@ std::string exit_text(int status) {
            std::to_string(WEXITSTATUS(status));
 }
 
+} // namespace
+
 class supervisor {
 public:
     supervisor(const worker_setup& setup, supervision& plan)
@@ -75,22 +77,37 @@ public:
           winners_(setup.tasks.size(), 0), failures_(setup.tasks.size()),
           waiting_(setup.tasks.size()), figures_(setup.tasks.size()) {}
 
+    ~supervisor() { end_all(); }
+    supervisor(const supervisor&) = delete;
+    supervisor& operator=(const supervisor&) = delete;
+
     std::string run() {
-        const int tasks = static_cast<int>(setup_.tasks.size());
-        while (delivered_ < tasks) {
-            std::string error = hand_out_work();
-            if (!error.empty()) {
-                end_all();
-                return error;
-            }
-            wait_for_records();
-            watch_resources();
-            take_waiting_answers();
-            deliver();
+        while (!step(watch_milliseconds)) {
         }
-        end_all();
-        return "";
+        return error_;
     }
+
+    // Waits at most the given time for records, then does what is due. True once every
+    // outcome was delivered or the run could not go on.
+    bool step(int wait_milliseconds) {
+        const int tasks = static_cast<int>(setup_.tasks.size());
+        if (!finished_ && delivered_ < tasks) {
+            error_ = hand_out_work();
+            if (error_.empty()) {
+                wait_for_records(wait_milliseconds);
+                watch_resources();
+                take_waiting_answers();
+                deliver();
+            }
+        }
+        if (!finished_ && (!error_.empty() || delivered_ >= tasks)) {
+            end_all();
+            finished_ = true;
+        }
+        return finished_;
+    }
+
+    const std::string& failure() const { return error_; }
 
 private:
     int lane_count() const { return static_cast<int>(plan_.lanes.size()); }
@@ -211,12 +228,12 @@ private:
         return "";
     }
 
-    void wait_for_records() {
+    void wait_for_records(int wait_milliseconds) {
         std::vector<pollfd> waiting(workers_.size());
         std::transform(workers_.begin(), workers_.end(), waiting.begin(), [](const auto& w) {
             return pollfd{w->records, POLLIN, 0};
         });
-        if (poll(waiting.data(), waiting.size(), watch_milliseconds) <= 0) {
+        if (poll(waiting.data(), waiting.size(), wait_milliseconds) <= 0) {
             return;
         }
         // Index loop: a worker that ended is removed from workers_.
@@ -274,6 +291,11 @@ private:
             w.running = -1;
             w.next = record.task + 1;
             settle(record.task, w.lane, record.outcome);
+            break;
+        case worker_record::kind::message:
+            if (plan_.on_message) {
+                plan_.on_message(record.task, record.text);
+            }
             break;
         }
     }
@@ -465,10 +487,21 @@ private:
     std::vector<waiting_answer> waiting_;       // in a race, per task
     std::vector<worker_record> figures_;
     int delivered_ = 0;
+    std::string error_;
+    bool finished_ = false;
     // Past this total, the largest worker is told that memory is getting short.
     std::uint64_t pressure_level_ = plan_.ceiling / 4 * 3;
 };
 
+namespace {
+// A worker that ends early must not end the caller through a closed pipe.
+struct sigaction ignore_broken_pipes() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous {};
+    sigaction(SIGPIPE, &ignore, &previous);
+    return previous;
+}
 } // namespace
 
 bool lane_runs(check_method method, check_kind check) {
@@ -477,14 +510,27 @@ bool lane_runs(check_method method, check_kind check) {
 }
 
 std::string supervise(const worker_setup& setup, supervision& plan) {
-    // A worker that ends early must not end the caller through a closed pipe.
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    struct sigaction previous {};
-    sigaction(SIGPIPE, &ignore, &previous);
+    const struct sigaction previous = ignore_broken_pipes();
     std::string error = supervisor(setup, plan).run();
     sigaction(SIGPIPE, &previous, nullptr);
     return error;
+}
+
+stepped_supervision::stepped_supervision(const worker_setup& setup, supervision& plan)
+    : previous_broken_pipe_(std::make_unique<struct sigaction>(ignore_broken_pipes())),
+      supervisor_(std::make_unique<supervisor>(setup, plan)) {}
+
+stepped_supervision::~stepped_supervision() {
+    supervisor_.reset();
+    sigaction(SIGPIPE, previous_broken_pipe_.get(), nullptr);
+}
+
+bool stepped_supervision::step(int wait_milliseconds) {
+    return supervisor_->step(wait_milliseconds);
+}
+
+const std::string& stepped_supervision::error() const {
+    return supervisor_->failure();
 }
 
 void keep_answer(const worker_setup& setup, const supervision& plan, int task, int lane,

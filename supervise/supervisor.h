@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,9 @@ struct supervision {
     std::function<void(int task, int lane, const check_outcome& outcome)> on_outcome;
     // Called while the first task without an outcome runs.
     std::function<void(int task, long explored, std::size_t queued)> on_progress;
+    // Called with each message a check showed, when the workers relay them
+    // (worker_setup::relay_messages).
+    std::function<void(int task, const std::string& text)> on_message;
 };
 
 // Whether a lane of that method can run the check: the proof engine does not answer the
@@ -38,6 +42,31 @@ bool lane_runs(check_method method, check_kind check);
 // Runs every task of setup in worker processes; returns an empty text, or why the run
 // could not go on (a worker could not be started).
 std::string supervise(const worker_setup& setup, supervision& plan);
+
+class supervisor;
+struct sigaction;
+
+// The same run driven by a caller that has a loop of its own (the window): each step does
+// what is due and returns. Setup and plan must outlive it. Ending it early ends every
+// worker at once, so that a check the user stopped leaves nothing behind.
+class stepped_supervision {
+public:
+    stepped_supervision(const worker_setup& setup, supervision& plan);
+    ~stepped_supervision();
+    stepped_supervision(const stepped_supervision&) = delete;
+    stepped_supervision& operator=(const stepped_supervision&) = delete;
+
+    // Waits at most that long for the workers, then hands out work, watches time and
+    // memory and delivers the outcomes due. True once every outcome was delivered, or the
+    // run could not go on (error()).
+    bool step(int wait_milliseconds);
+    // Why the run could not go on; empty when it could.
+    const std::string& error() const;
+
+private:
+    std::unique_ptr<struct sigaction> previous_broken_pipe_;
+    std::unique_ptr<supervisor> supervisor_;
+};
 
 // Takes the outcome of a task from the lane that gave it: moves that lane's report and
 // waveform into place when the workers wrote into a private folder, and in a race names the

@@ -18,6 +18,7 @@
 #include "base/process.h"
 #include "base/stop_request.h"
 #include "check/checks.h"
+#include "proof/circuit.h"
 #include "proof/internal_error.h"
 #include "proof/proof_check.h"
 #include "proof/report.h"
@@ -123,12 +124,19 @@ public:
         : setup_(setup), method_(method), lane_(lane), records_(records), traces_(setup.verbose) {
         set_message_function([this](const std::string& text) {
             last_message_ = text;
-            if (setup_.verbose) {
+            if (setup_.relay_messages) {
+                worker_record record;
+                record.type = worker_record::kind::message;
+                record.task = running_task.load();
+                record.text = text;
+                write_all(records_, encode_record(record));
+            } else if (setup_.verbose) {
                 std::ostream(traces_.original()) << text << std::endl;
             }
         });
         // The checks end the program on their fatal errors: here that ends the check only.
         set_process_end_hook([this](int status) {
+            end_status_ = status;
             std::string why = !last_message_.empty() ? last_message_ : traces_.last_line();
             if (why.empty()) {
                 why = "the check ended with status " + std::to_string(status);
@@ -140,6 +148,7 @@ public:
     // Runs one task; false when it stopped and the worker must end.
     bool run(int task) {
         last_message_.clear();
+        end_status_ = -1;
         clear_stop_request();
         running_task = task;
         worker_record started;
@@ -167,6 +176,7 @@ public:
             outcome.stopped = "the check ran out of memory";
         }
         running_task = -1;
+        outcome.end_status = end_status_;
         outcome.seconds = steady_seconds() - start;
         if (method_ == check_method::explore) {
             // The figures reached so far stay with a check that stopped.
@@ -235,6 +245,13 @@ private:
         if (shows_trace(check, answer)) {
             outcome.findings = 1;
             outcome.trace_steps = static_cast<int>(answer.witness.steps.size());
+            const std::vector<circuit_register>& registers = session_->circuit().registers();
+            for (std::size_t k = 0; k < registers.size(); ++k) {
+                if (registers[k].starts_free) {
+                    outcome.free_start.emplace_back(registers[k].name,
+                                                    answer.witness.steps.front().registers[k]);
+                }
+            }
             if (!t.vcd.empty()) {
                 const std::string path = written_file(setup_, task, lane_, "vcd");
                 std::ofstream waveform(path, std::ios::binary);
@@ -271,6 +288,7 @@ private:
     int records_;
     cerr_silencer traces_;
     std::string last_message_;
+    int end_status_ = -1; // the status of a process end the running check asked for
     std::unique_ptr<proof_session> session_;
 };
 

@@ -36,6 +36,9 @@ struct worker_setup {
     witness_columns columns;
     std::vector<int> property_numbers;
     bool verbose = false;
+    // When set, the messages a check shows the user are sent to the caller as records
+    // instead of being kept as the reason of a stop only.
+    bool relay_messages = false;
     // When set, workers write their reports and waveforms in this folder, one file per task
     // and lane, and the caller moves the ones it keeps into place.
     std::string private_folder;

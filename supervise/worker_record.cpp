@@ -49,6 +49,29 @@ bool whole(const std::string& text, long& value) {
     return *end == '\0';
 }
 
+// The free start as lines "NAME=0" or "NAME=1": a name holds anything but a line end.
+std::string free_start_text(const check_outcome& o) {
+    std::string text;
+    for (const auto& [name, value] : o.free_start) {
+        text += name + (value ? "=1\n" : "=0\n");
+    }
+    return text;
+}
+
+bool read_free_start(const std::string& text, check_outcome& o) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string::npos || end < start + 2 || text[end - 2] != '=' ||
+            (text[end - 1] != '0' && text[end - 1] != '1')) {
+            return false;
+        }
+        o.free_start.emplace_back(text.substr(start, end - 2 - start), text[end - 1] == '1');
+        start = end + 1;
+    }
+    return true;
+}
+
 const char* kind_letter(worker_record::kind type) {
     switch (type) {
     case worker_record::kind::started:
@@ -57,6 +80,8 @@ const char* kind_letter(worker_record::kind type) {
         return "P";
     case worker_record::kind::finished:
         return "F";
+    case worker_record::kind::message:
+        return "M";
     }
     return "?";
 }
@@ -79,7 +104,13 @@ std::string encode_record(const worker_record& record) {
              << "\tno_value=" << (o.no_value ? 1 : 0) << "\tbounded=" << o.bounded
              << "\ttrace_steps=" << o.trace_steps << "\tframes=" << o.frames
              << "\tinvariant_clauses=" << o.invariant_clauses << "\tmethod=" << escaped(o.method)
-             << "\tstopped=" << escaped(o.stopped);
+             << "\tstopped=" << escaped(o.stopped)
+             << "\tfree_start=" << escaped(free_start_text(o));
+        if (o.end_status >= 0) {
+            line << "\tend_status=" << o.end_status;
+        }
+    } else if (record.type == worker_record::kind::message) {
+        line << "\ttext=" << escaped(record.text);
     }
     line << '\n';
     return line.str();
@@ -99,6 +130,9 @@ std::optional<worker_record> decode_record(const std::string& line) {
         break;
     case 'F':
         record.type = worker_record::kind::finished;
+        break;
+    case 'M':
+        record.type = worker_record::kind::message;
         break;
     default:
         return std::nullopt;
@@ -129,6 +163,13 @@ std::optional<worker_record> decode_record(const std::string& line) {
     }
     record.task = static_cast<int>(number);
     if (record.type == worker_record::kind::started) {
+        return record;
+    }
+    if (record.type == worker_record::kind::message) {
+        if (fields.count("text") == 0) {
+            return std::nullopt;
+        }
+        record.text = unescaped(fields["text"]);
         return record;
     }
     if (!read("findings")) {
@@ -179,5 +220,14 @@ std::optional<worker_record> decode_record(const std::string& line) {
     o.seconds = std::strtod(fields["seconds"].c_str(), nullptr);
     o.method = unescaped(fields["method"]);
     o.stopped = unescaped(fields["stopped"]);
+    if (!read_free_start(unescaped(fields["free_start"]), o)) {
+        return std::nullopt;
+    }
+    if (fields.count("end_status") != 0) {
+        if (!read("end_status")) {
+            return std::nullopt;
+        }
+        o.end_status = static_cast<int>(number);
+    }
     return record;
 }

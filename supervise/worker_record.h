@@ -9,7 +9,8 @@
 #include "supervise/check_outcome.h"
 
 struct worker_record {
-    enum class kind { started, progress, finished };
+    // message: a text the check showed the user, relayed when the caller asked for it.
+    enum class kind { started, progress, finished, message };
     kind type = kind::started;
     int task = 0;
     long explored = 0; // progress
@@ -18,6 +19,7 @@ struct worker_record {
     // seconds, and the message of a check that stopped. Names and reports stay with the
     // caller.
     check_outcome outcome;
+    std::string text; // message
 };
 
 // One line, line end included; strings are escaped so that they hold no tab or line end.

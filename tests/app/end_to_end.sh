@@ -4,6 +4,8 @@
 # check, reading the message box and leaving with the exit button.
 # Usage (on an X display): end_to_end.sh TRELVANE_BINARY EXAMPLES_DIR [SCREENSHOT.png]
 set -euo pipefail
+# shellcheck source=tests/app/driving.sh
+source "$(dirname "${BASH_SOURCE[0]}")/driving.sh"
 
 program=$1
 examples=$2
@@ -14,63 +16,6 @@ rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
 cp "$examples/counter4.blif" .
-
-fail() {
-    echo "FAILED: $*" >&2
-    exit 1
-}
-
-# Waits (at most 30 s) until the command succeeds.
-wait_until() {
-    for _ in $(seq 300); do
-        if "$@"; then
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "gave up waiting for: $*"
-}
-
-# The visible windows without a title (message boxes, popup menus), root window excluded.
-untitled_windows() {
-    xdotool search --onlyvisible --name '^$' 2>/dev/null | while read -r id; do
-        # A window may be gone between the search and this question.
-        geometry=$(xdotool getwindowgeometry --shell "$id" 2>/dev/null) || continue
-        eval "$geometry"
-        if [ "$X" -ne 0 ] || [ "$Y" -ne 0 ]; then
-            echo "$id"
-        fi
-    done
-}
-
-has_untitled_window() { [ -n "$(untitled_windows)" ]; }
-has_no_untitled_window() { [ -z "$(untitled_windows)" ]; }
-titled_window_gone() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
-
-# Prints the text of a window, read from a screenshot of it.
-read_window() {
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    import -window root screen.png
-    convert screen.png -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" -resize 300% -colorspace Gray text.png
-    tesseract text.png - 2>/dev/null | tr -s ' \n' ' '
-}
-
-# Reads the message box now on screen, closes it with Return and prints its text.
-read_and_close_message() {
-    wait_until has_untitled_window
-    local box
-    box=$(untitled_windows | tail -1)
-    read_window "$box"
-    xdotool mousemove --window "$box" 10 10 key Return
-    wait_until has_no_untitled_window
-}
-
-expect_text() {
-    case "$1" in
-    *"$2"*) ;;
-    *) fail "message '$1' does not hold '$2'" ;;
-    esac
-}
 
 # Command line: one message box, then status 0.
 for option in -h -v --help; do

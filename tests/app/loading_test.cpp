@@ -14,11 +14,11 @@ namespace {
 using LoadingTest = ShellTest;
 using testing::ElementsAre;
 
-TEST_F(LoadingTest, AsksForABlifFileWithTheChooserThatOffersAigerToo) {
+TEST_F(LoadingTest, AsksForAModelFileOfEveryReadFormatWithTheChooser) {
     load(std::nullopt);
     ASSERT_EQ(chooser_calls.size(), 1u);
     EXPECT_EQ(chooser_calls[0],
-              (std::array<std::string, 4>{"load blif file", "", "*.blif\t*.{aag,aig}", ""}));
+              (std::array<std::string, 4>{"load blif file", "", "*.{blif,v,sv,aag,aig}", ""}));
 }
 
 TEST_F(LoadingTest, ALoadedModelFillsTheMenuWithItsOutputsInOrder) {
@@ -48,6 +48,15 @@ TEST_F(LoadingTest, AnAigerModelFillsTheMenuWithItsProperties) {
     EXPECT_THAT(menu_labels(), ElementsAre("b0", "never"));
 }
 
+TEST_F(LoadingTest, AModelNamedOnTheCommandLineLoadsWithoutTheChooser) {
+    const std::string path = write_model("verdicts.blif", verdicts_model);
+    load_model_file(run, path);
+    EXPECT_TRUE(chooser_calls.empty());
+    EXPECT_TRUE(messages.empty()) << messages[0].text;
+    EXPECT_STREQ(run.ui.file_output->value(), path.c_str());
+    EXPECT_THAT(menu_labels(), ElementsAre("y", "z"));
+}
+
 TEST_F(LoadingTest, PickingAnOutputOffersTheChecks) {
     load(write_model("verdicts.blif", verdicts_model));
     pick(1);
@@ -58,8 +67,8 @@ TEST_F(LoadingTest, PickingAnOutputOffersTheChecks) {
 
 struct failure_case {
     const char* name;
-    const char* model; // null: no such file
-    const char* message;
+    const char* model;   // null: no such file
+    const char* message; // "{path}" stands for the model's path
 };
 
 class LoadFailure : public ShellTest, public testing::WithParamInterface<failure_case> {};
@@ -72,7 +81,11 @@ TEST_P(LoadFailure, IsToldAndLeavesNoModel) {
         write_model("failing.blif", GetParam().model);
     }
     load(path);
-    EXPECT_THAT(texts_shown(), ElementsAre(GetParam().message));
+    std::string message = GetParam().message;
+    const std::size_t placeholder = message.find("{path}");
+    if (placeholder != std::string::npos)
+        message.replace(placeholder, 6, path);
+    EXPECT_THAT(texts_shown(), ElementsAre(message));
     expect_no_model_look();
     EXPECT_EQ(run.log_name, path + ".log");
     EXPECT_EQ(run.rst_name, path + ".rst");
@@ -83,7 +96,9 @@ TEST_P(LoadFailure, IsToldAndLeavesNoModel) {
 INSTANTIATE_TEST_SUITE_P(
     Models, LoadFailure,
     testing::Values(failure_case{"missing", nullptr, "file not found!"},
-                    failure_case{"broken", broken_model, "error in parsing file! "},
+                    failure_case{"broken", broken_model,
+                                 "error in parsing file! \n{path}:6: .latch needs: input output "
+                                 "[type control] [initial value]"},
                     failure_case{"loop", loop_model, "ERROR DEPENDANCE LOOP DETECTED!"}),
     [](const testing::TestParamInfo<failure_case>& info) { return info.param.name; });
 

@@ -3,40 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sstream>
 #include <string>
 
 #include "base/memory_ceiling.h"
 #include "bdd/manager.h"
+#include "models.h"
 #include "shell_fixture.h"
 
 namespace {
 
-// A 24-bit counter, `full` when all ones, and `one`, always 1: looking for `full` explores
-// millions of states, each kept with its path; `one` is found on the first step.
-std::string counter_model() {
-    std::ostringstream text;
-    text << ".model counter\n.outputs full one\n";
-    for (int k = 0; k < 24; ++k) {
-        text << ".latch n" << k << " c" << k << " 0\n";
-    }
-    text << ".names t0\n1\n";
-    for (int k = 0; k < 24; ++k) {
-        text << ".names t" << k << " c" << k << " t" << k + 1 << "\n11 1\n";
-        text << ".names c" << k << " t" << k << " n" << k << "\n10 1\n01 1\n";
-    }
-    text << ".names";
-    for (int k = 0; k < 24; ++k) {
-        text << " c" << k;
-    }
-    text << " full\n" << std::string(24, '1') << " 1\n.names one\n1\n.end\n";
-    return text.str();
-}
-
 using MemoryCeiling = ShellTest;
 
 TEST_F(MemoryCeiling, AStoppedCheckLeavesTheWindowAsBefore) {
-    load(write_model("counter.blif", counter_model()));
+    load(write_model("counter.blif", counter_model(24)));
     const std::uint64_t ceiling = own_resident_bytes() + (std::uint64_t{96} << 20);
     run.memory = std::make_unique<memory_watch>(ceiling, window_memory_message(ceiling));
     // What the load left unreferenced goes first, so that the count is of live nodes.

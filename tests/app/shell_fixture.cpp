@@ -52,7 +52,11 @@ void ShellTest::pick(int index) {
 }
 
 bool ShellTest::press(Fl_Widget* widget) {
-    return act_on_widget(run, widget);
+    const bool going_on = act_on_widget(run, widget);
+    while (run.check) {
+        step_check(run, 20);
+    }
+    return going_on;
 }
 
 void ShellTest::expect_no_model_look() {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -45,6 +46,15 @@ const widget_row rows[] = {
      45, "Exhaustive Exists with FALSE", 1, 14},
     {"backtrack_button", [](auto& ui) { return ui.backtrack_button; }, 415, 244, 255, 45,
      "Always FALSE by Backtrack", 1, 14},
+    // The widgets added after the original ones.
+    {"method_choice", [](auto& ui) { return ui.method_choice; }, 515, 26, 85, 30, "method:", 0, 14},
+    {"depth_input", [](auto& ui) { return ui.depth_input; }, 645, 26, 35, 30, "depth:", 0, 14},
+    {"progress_box", [](auto& ui) { return ui.progress_box; }, 145, 413, 385, 22, nullptr, 0, 13},
+    {"stop_button", [](auto& ui) { return ui.stop_button; }, 355, 440, 70, 35, "Stop", 0, 14},
+    {"report_button", [](auto& ui) { return ui.report_button; }, 20, 440, 115, 35, "Show report", 0,
+     14},
+    {"trace_button", [](auto& ui) { return ui.trace_button; }, 540, 440, 130, 35, "Show trace", 0,
+     14},
 };
 
 TEST(Window, WidgetsAreCreatedInOrderWithTheirPlaceSizeAndLabel) {
@@ -147,6 +157,92 @@ TEST_F(Looks, PickingAnOutputShowsTheSevenCheckButtons) {
     for (const Fl_Button* button : expected) {
         EXPECT_TRUE(button->visible()) << button->label();
     }
+}
+
+struct method_case {
+    int item;
+    const char* label;
+    check_method method;
+    bool exhaustive_offered;
+    bool depth_offered;
+};
+
+class MethodChoice : public testing::TestWithParam<method_case> {};
+
+TEST_P(MethodChoice, OffersWhatTheMethodAnswers) {
+    wintrelvane_interface ui;
+    ui.method_choice->value(GetParam().item);
+    ASSERT_EQ(ui.method_choice->value(), GetParam().item);
+    show_method_choice(ui);
+    EXPECT_STREQ(ui.method_choice->text(), GetParam().label);
+    EXPECT_EQ(chosen_method(ui), GetParam().method);
+    EXPECT_EQ(ui.exh_exists_true_button->active() != 0, GetParam().exhaustive_offered);
+    EXPECT_EQ(ui.exh_exists_false_button->active() != 0, GetParam().exhaustive_offered);
+    EXPECT_EQ(ui.depth_input->active() != 0, GetParam().depth_offered);
+    for (Fl_Button* button : {ui.always_true_button, ui.always_false_button, ui.exists_true_button,
+                              ui.exists_false_button, ui.backtrack_button}) {
+        EXPECT_TRUE(button->active()) << button->label();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, MethodChoice,
+    testing::Values(method_case{0, "explore", check_method::explore, true, false},
+                    method_case{1, "auto", check_method::automatic, false, false},
+                    method_case{2, "ic3", check_method::ic3, false, false},
+                    method_case{3, "bmc", check_method::bmc, false, true}));
+
+TEST(Window, ExploreAndDepthFiftyAreTheDefaults) {
+    wintrelvane_interface ui;
+    EXPECT_EQ(chosen_method(ui), check_method::explore);
+    EXPECT_EQ(chosen_depth(ui), 50);
+}
+
+TEST(Window, TheDepthIsAPositiveNumberOrFifty) {
+    wintrelvane_interface ui;
+    const std::pair<const char*, int> cases[] = {{"7", 7},   {"200", 200}, {"0", 50},
+                                                 {"-3", 50}, {"", 50},     {"999999999", 50}};
+    for (const auto& [text, depth] : cases) {
+        ui.depth_input->value(text);
+        EXPECT_EQ(chosen_depth(ui), depth) << text;
+    }
+}
+
+TEST(Window, WhileACheckRunsOnlyStopAnswers) {
+    wintrelvane_interface ui;
+    show_check_running(ui, true);
+    EXPECT_TRUE(ui.stop_button->visible());
+    EXPECT_TRUE(ui.progress_box->visible());
+    for (Fl_Widget* widget :
+         {static_cast<Fl_Widget*>(ui.load_button), static_cast<Fl_Widget*>(ui.exit_button),
+          static_cast<Fl_Widget*>(ui.output_choice), static_cast<Fl_Widget*>(ui.method_choice),
+          static_cast<Fl_Widget*>(ui.report_button), static_cast<Fl_Widget*>(ui.trace_button)}) {
+        EXPECT_FALSE(widget->active());
+    }
+    for (Fl_Button* button : ui.check_buttons()) {
+        EXPECT_FALSE(button->active()) << button->label();
+    }
+    EXPECT_TRUE(ui.stop_button->active());
+
+    show_check_running(ui, false);
+    EXPECT_FALSE(ui.stop_button->visible());
+    EXPECT_FALSE(ui.progress_box->visible());
+    for (Fl_Widget* widget :
+         {static_cast<Fl_Widget*>(ui.load_button), static_cast<Fl_Widget*>(ui.exit_button),
+          static_cast<Fl_Widget*>(ui.output_choice), static_cast<Fl_Widget*>(ui.method_choice)}) {
+        EXPECT_TRUE(widget->active());
+    }
+    for (Fl_Button* button : ui.check_buttons()) {
+        EXPECT_TRUE(button->active()) << button->label();
+    }
+}
+
+TEST(Window, CanBeResizedButNotBelowItsSize) {
+    wintrelvane_interface ui;
+    EXPECT_EQ(ui.window->resizable(), ui.window);
+    ui.window->size(1000, 700);
+    EXPECT_EQ(ui.window->w(), 1000);
+    EXPECT_GT(ui.always_true_button->w(), 235);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // Cross-check on a few hundred random circuits: the successor cases, the four forward
 // verdicts with their covered-state counts, and the backward verdict are compared with a
 // brute-force simulation over every reachable state and every free value. Half the
-// circuits leave signals without definition (no .names block).
+// circuits leave signals without definition (no .names block); then circuits whose
+// registers may start free, with and without such signals.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -98,6 +99,19 @@ TEST(RandomModels, ChecksAgreeWithExplicitSimulation) {
         expect_successors_match(circuit, model->automaton());
         expect_checks_agree_with_simulation(circuit, model->automaton());
     }
+}
+
+TEST(RandomModels, ChecksFromEveryInitialStateAgreeWithExplicitSimulation) {
+    int free_starts = 0;
+    for (std::uint32_t seed = 1; seed <= 400; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const netlist circuit = random_netlist(seed, {true, seed > 200});
+        free_starts += initial_states(circuit).size() > 1;
+        std::unique_ptr<test_model> model = build_model(circuit);
+        expect_successors_match(circuit, model->automaton());
+        expect_checks_agree_with_simulation(circuit, model->automaton());
+    }
+    EXPECT_GE(free_starts, 150);
 }
 
 } // namespace

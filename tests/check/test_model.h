@@ -14,7 +14,7 @@
 struct latch_line {
     std::string name;  // the register
     std::string next;  // the signal that feeds it
-    int initial_value; // 0 or 1
+    int initial_value; // 0 or 1, or 2 when the register starts free
 };
 
 class test_model {

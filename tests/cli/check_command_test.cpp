@@ -225,10 +225,11 @@ INSTANTIATE_TEST_SUITE_P(
         load_error_case{"missing.blif", "", false, "file not found!\n"},
         load_error_case{"cut.blif", ".model cut\n.outputs y\n.names y\n1\n", true,
                         "syntax error, unexpected $end, expecting TOKEN_latch or TOKEN_names or "
-                        "TOKEN_end\nerror in parsing file! \n"},
-        load_error_case{"cut.blif", ".model cut\n.outputs y\n.names y\n1\n", false,
-                        "syntax error, unexpected $end, expecting TOKEN_latch or TOKEN_names or "
-                        "TOKEN_end\nerror in parsing file! \n"}));
+                        "TOKEN_end\nerror in parsing file! \ncut.blif:4: model cut has no .end\n"},
+        load_error_case{
+            "cut.blif", ".model cut\n.outputs y\n.names y\n1\n", false,
+            "syntax error, unexpected $end, expecting TOKEN_latch or TOKEN_names or "
+            "TOKEN_end\nerror in parsing file! \ncut.blif:4: model cut has no .end\n"}));
 
 TEST_F(CheckCommand, DependenceLoopIsALoadError) {
     write_file(dir / "loop.blif",

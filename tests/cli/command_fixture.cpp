@@ -39,7 +39,7 @@ void CheckCommand::SetUp() {
     fs::remove_all(dir);
     fs::create_directories(dir);
     for (const auto& entry : fs::directory_iterator(fs::path(TRELVANE_SOURCE_DIR) / "examples")) {
-        fs::copy_file(entry.path(), dir / entry.path().filename());
+        fs::copy(entry.path(), dir / entry.path().filename(), fs::copy_options::recursive);
     }
 }
 

@@ -123,14 +123,14 @@ TEST_F(CheckCommand, ProofReportsSayThatAnOutputHasNoValue) {
               std::string::npos);
 }
 
-// The issue's model: o1 has no .names block. Both methods of auto give every check the
+// A model whose output o1 has no .names block. Both methods of auto give every check the
 // same verdict, and exploration, which answers such small checks at once, is preferred
 // to IC3 when both answer: every run gives the same lines but for the times.
 TEST_F(CheckCommand, AutoGivesTheSameLinesRunAfterRun) {
-    write_file(dir / "issue.blif",
+    write_file(dir / "no_equation.blif",
                ".model m\n.inputs i1\n.outputs o0 o1\n.names i1 o0\n- 0\n.end\n");
     const std::vector<std::string> arguments = {
-        "--method", "auto", "-c", "forward", "-c", "backward-always-false", "issue.blif"};
+        "--method", "auto", "-c", "forward", "-c", "backward-always-false", "no_equation.blif"};
     const command_result first = run(arguments);
     EXPECT_EQ(first.status, 3);
     EXPECT_EQ(std::count(first.out.begin(), first.out.end(), '\n'), 10);

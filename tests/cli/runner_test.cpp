@@ -27,6 +27,16 @@ check_outcome no_value_outcome() {
     return o;
 }
 
+// A trace from a model whose registers k and "q[1]" start free: the JSON gives their start.
+check_outcome free_start_outcome() {
+    check_outcome o = outcome("bad", check_kind::always_false, false, 1, -1, 0.002, "m.rst");
+    o.method = "ic3";
+    o.trace_steps = 2;
+    o.frames = 1;
+    o.free_start = {{"k", true}, {"q[1]", false}};
+    return o;
+}
+
 struct format_case {
     check_outcome result;
     std::size_t width;
@@ -68,7 +78,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "0.001 s",
                     R"({"output": "o1", "check": "always-true", "method": "ic3", )"
                     R"("verified": false, "no_value": true, "findings": 1, "states": null, )"
-                    R"("trace_steps": 1, "seconds": 0.001, "report": "m.rst"})"}));
+                    R"("trace_steps": 1, "seconds": 0.001, "report": "m.rst"})"},
+        // a trace that starts from chosen values of registers that start free
+        format_case{free_start_outcome(), 3,
+                    "bad  always-false           NOT VERIFIED  ic3  trace 2 steps  0.002 s",
+                    R"({"output": "bad", "check": "always-false", "method": "ic3", )"
+                    R"("verified": false, "findings": 1, "states": null, "trace_steps": 2, )"
+                    R"("frames": 1, "free_start": {"k": 1, "q[1]": 0}, "seconds": 0.002, )"
+                    R"("report": "m.rst"})"}));
 
 struct file_case {
     std::string dir;

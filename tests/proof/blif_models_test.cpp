@@ -74,7 +74,8 @@ TEST(BlifModels, RolesAgreeWithExploration) {
 TEST(BlifModels, ExamplesAndSmallCircuitsAgreeWithExploration) {
     std::vector<fs::path> sources;
     for (const auto& entry : fs::directory_iterator(fs::path(TRELVANE_SOURCE_DIR) / "examples")) {
-        sources.push_back(entry.path());
+        if (entry.is_regular_file())
+            sources.push_back(entry.path());
     }
     for (const char* name : {"s27", "dk14", "bbara", "lion9", "s208", "s386", "ex6"}) {
         sources.push_back(fs::path(TRELVANE_BENCH_CIRCUITS_DIR) / "clean" /

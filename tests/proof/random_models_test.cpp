@@ -59,15 +59,19 @@ int shortest_steps(const netlist& circuit, int j, bool value) {
 
 constexpr std::uint32_t seeds = 300;
 
-// Seeds 1 to 300 draw complete circuits, the next 300 leave signals without definition.
+// Seeds 1 to 300 draw complete circuits, the next 300 leave signals without definition,
+// and the last 300 let registers start free, every other one with such signals too.
 const netlist_gaps missing_definitions{false, true};
 
 netlist circuit_of(std::uint32_t seed) {
+    if (seed > 2 * seeds) {
+        return random_netlist(seed, {true, seed % 2 == 0});
+    }
     return random_netlist(seed, seed > seeds ? missing_definitions : netlist_gaps{});
 }
 
 TEST(RandomModels, SessionAnswersAgreeWithExplicitSimulation) {
-    for (std::uint32_t seed = 1; seed <= 2 * seeds; ++seed) {
+    for (std::uint32_t seed = 1; seed <= 3 * seeds; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const netlist circuit = circuit_of(seed);
         std::unique_ptr<test_model> model = build_model(circuit);
@@ -128,7 +132,8 @@ void expect_engines_agree(const netlist& circuit, std::uint32_t seed, int most_s
         const ic3_outcome outcome = ic3.decide(bad);
         ASSERT_EQ(outcome.reachable, expected > 0);
         if (outcome.reachable) {
-            replay_trace(automaton, run_of(graph, outcome.free_values), j, value);
+            replay_trace(automaton, run_from(graph, {outcome.start, outcome.free_values}), j,
+                         value);
         } else {
             check_invariant(automaton, clauses_of(graph, outcome.invariant), j, value);
         }
@@ -137,23 +142,24 @@ void expect_engines_agree(const netlist& circuit, std::uint32_t seed, int most_s
         const auto run = bmc.shortest_run(bad, most_steps);
         ASSERT_EQ(run.has_value(), expected > 0 && expected <= most_steps);
         if (run) {
-            EXPECT_EQ(run->size(), static_cast<std::size_t>(expected));
-            replay_trace(automaton, run_of(graph, *run), j, value);
+            EXPECT_EQ(run->free_values.size(), static_cast<std::size_t>(expected));
+            replay_trace(automaton, run_from(graph, *run), j, value);
         }
     }
 }
 
 TEST(RandomModels, EnginesAloneAgreeWithExplicitSimulation) {
     engine_figures figures;
-    for (std::uint32_t seed = 1; seed <= 2 * seeds; ++seed) {
+    for (std::uint32_t seed = 1; seed <= 3 * seeds; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         expect_engines_agree(circuit_of(seed), seed, 20, figures);
     }
 }
 
 // Circuits of 4 to 10 registers and up to 40 gates, with counters and shift chains:
-// hundreds of states, proofs that need several lemmas, runs of tens of steps.
-netlist larger_netlist(std::uint32_t seed) {
+// hundreds of states, proofs that need several lemmas, runs of tens of steps. With
+// free_starts, about a quarter of the registers start free.
+netlist larger_netlist(std::uint32_t seed, bool free_starts = false) {
     netlist_draws draws(seed);
     netlist circuit = draws.first_signals({4, 10}, {1, 4}, {5, 40});
     const int signals =
@@ -190,6 +196,11 @@ netlist larger_netlist(std::uint32_t seed) {
         }
         circuit.outputs.push_back({gate_kind::and_gate, all, all});
     }
+    if (free_starts) {
+        for (int& value : circuit.initial_values) {
+            value = draws.pick(0, 3) == 0 ? 2 : value;
+        }
+    }
     return circuit;
 }
 
@@ -205,6 +216,16 @@ TEST(RandomModels, LargerCircuitsAgreeWithExplicitSimulation) {
     std::printf(
         "larger circuits: %d proofs with several clauses, %d runs of more than four steps\n",
         figures.strengthened_proofs, figures.long_runs);
+}
+
+TEST(RandomModels, LargerCircuitsFromEveryInitialStateAgreeWithExplicitSimulation) {
+    engine_figures figures;
+    for (std::uint32_t seed = 1; seed <= seeds / 2; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        expect_engines_agree(larger_netlist(seed, true), seed, 30, figures);
+    }
+    EXPECT_GE(figures.strengthened_proofs, 10);
+    EXPECT_GE(figures.long_runs, 10);
 }
 
 // The checks that every method answers, and how each is explored.
@@ -233,16 +254,18 @@ struct agreement {
 };
 
 // Every forward check and the backward check, by exploration, ic3 and bmc, on circuits
-// with outputs, next-state signals and locals left without definition. bmc looks for runs
-// of at most 50 steps, more than these circuits' 16 states need: where it finds none, no
-// run exists.
+// with outputs, next-state signals and locals left without definition, and from seed 401
+// on with registers that start free too. bmc looks for runs of at most 50 steps, more
+// than these circuits' 16 states need: where it finds none, no run exists.
 TEST(RandomModels, EveryMethodGivesTheVerdictsOfExploration) {
     std::map<std::string, agreement> figures;
     int gaps = 0;
-    for (std::uint32_t seed = 1; seed <= 400; ++seed) {
+    int free_starts = 0;
+    for (std::uint32_t seed = 1; seed <= 800; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        const netlist circuit = random_netlist(seed, missing_definitions);
+        const netlist circuit = random_netlist(seed, {seed > 400, true});
         gaps += has_gaps(circuit);
+        free_starts += initial_states(circuit).size() > 1;
         std::unique_ptr<test_model> model = build_model(circuit);
         b_automaton* automaton = model->automaton();
         proof_session session(*automaton);
@@ -271,8 +294,11 @@ TEST(RandomModels, EveryMethodGivesTheVerdictsOfExploration) {
         EXPECT_EQ(counts.disagree, 0) << method;
         std::printf("%s: %d agree, %d disagree\n", method.c_str(), counts.agree, counts.disagree);
     }
-    std::printf("%d of 400 circuits leave a signal without definition\n", gaps);
-    EXPECT_GE(gaps, 300);
+    std::printf("%d of 800 circuits leave a signal without definition, %d let a register "
+                "start free\n",
+                gaps, free_starts);
+    EXPECT_GE(gaps, 600);
+    EXPECT_GE(free_starts, 150);
 }
 
 } // namespace

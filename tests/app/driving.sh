@@ -1,0 +1,60 @@
+# What the end-to-end scripts share to drive the real window on an X display with xdotool:
+# waiting, finding message boxes, reading a window's text with tesseract.
+# Sourced by the scripts; not run on its own.
+
+fail() {
+    echo "FAILED: $*" >&2
+    exit 1
+}
+
+# Waits (at most 30 s) until the command succeeds.
+wait_until() {
+    for _ in $(seq 300); do
+        if "$@"; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "gave up waiting for: $*"
+}
+
+# The visible windows without a title (message boxes, popup menus), root window excluded.
+untitled_windows() {
+    xdotool search --onlyvisible --name '^$' 2>/dev/null | while read -r id; do
+        # A window may be gone between the search and this question.
+        geometry=$(xdotool getwindowgeometry --shell "$id" 2>/dev/null) || continue
+        eval "$geometry"
+        if [ "$X" -ne 0 ] || [ "$Y" -ne 0 ]; then
+            echo "$id"
+        fi
+    done
+}
+
+has_untitled_window() { [ -n "$(untitled_windows)" ]; }
+has_no_untitled_window() { [ -z "$(untitled_windows)" ]; }
+titled_window_gone() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+
+# Prints the text of a window, read from a screenshot of it.
+read_window() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    import -window root screen.png
+    convert screen.png -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" -resize 300% -colorspace Gray text.png
+    tesseract text.png - 2>/dev/null | tr -s ' \n' ' '
+}
+
+# Reads the message box now on screen, closes it with Return and prints its text.
+read_and_close_message() {
+    wait_until has_untitled_window
+    local box
+    box=$(untitled_windows | tail -1)
+    read_window "$box"
+    xdotool mousemove --window "$box" 10 10 key Return
+    wait_until has_no_untitled_window
+}
+
+expect_text() {
+    case "$1" in
+    *"$2"*) ;;
+    *) fail "message '$1' does not hold '$2'" ;;
+    esac
+}

@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# Drives the real window through its methods as a user would: s1423 answered by auto with a
+# trace, the trace window saving a VCD that vcd2fst reads, then a long exploration of a
+# 20-bit counter that keeps redrawing, is stopped, and leaves the window ready for a check
+# that answers. Leaves the screenshots of the window and of the trace window.
+# Usage (on an X display):
+#   methods_end_to_end.sh TRELVANE_BINARY BENCH_CIRCUITS_DIR WINDOW.png TRACE_WINDOW.png
+set -euo pipefail
+# shellcheck source=tests/app/driving.sh
+source "$(dirname "${BASH_SOURCE[0]}")/driving.sh"
+
+program=$1
+circuits=$2
+window_png=$3
+trace_png=$4
+
+work=$PWD/methods_end_to_end
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work"
+cp "$circuits/clean/s1423.blif" .
+
+# A 20-bit counter: `full` once all ones (a million states away), `one` always 1.
+{
+    echo ".model counter"
+    echo ".outputs full one"
+    for k in $(seq 0 19); do echo ".latch n$k c$k 0"; done
+    printf '.names t0\n1\n'
+    for k in $(seq 0 19); do
+        printf '.names t%d c%d t%d\n11 1\n' "$k" "$k" $((k + 1))
+        printf '.names c%d t%d n%d\n10 1\n01 1\n' "$k" "$k" "$k"
+    done
+    printf '.names'
+    for k in $(seq 0 19); do printf ' c%d' "$k"; done
+    printf ' full\n11111111111111111111 1\n.names one\n1\n.end\n'
+} >counter20.blif
+
+# Writes the window's picture, without the file's dates, so that it only changes with the
+# window.
+shoot() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    import -window root screen.png
+    convert screen.png -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -strip "$2"
+}
+
+# Part of the main window's picture: x y width height (window coordinates) to the file.
+shoot_part() {
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    import -window root screen.png
+    convert screen.png -crop "${4}x${5}+$((X + $2))+$((Y + $3))" +repage -strip "$1"
+}
+
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+
+load() {
+    click 70 97
+    local chooser
+    chooser=$(timeout 30 xdotool search --sync --onlyvisible --name '^load blif file$' | head -1)
+    xdotool mousemove --window "$chooser" 250 200
+    xdotool type --delay 20 "$1"
+    xdotool key Return
+    wait_until titled_window_gone '^load blif file$'
+    output_item=-1
+}
+
+# The method choice pops up with the chosen item over it; items are 21 pixels apart.
+method_item=0
+choose_method() {
+    click 557 41
+    wait_until has_untitled_window
+    click 540 $((39 + 21 * ($1 - method_item)))
+    wait_until has_no_untitled_window
+    method_item=$1
+}
+
+# The output choice pops up below itself while no item is picked, and with the picked item
+# over it afterwards.
+output_item=-1
+pick_output() {
+    click 400 145
+    wait_until has_untitled_window
+    if [ "$output_item" -lt 0 ]; then
+        click 160 $((170 + 21 * $1))
+    else
+        click 160 $((145 + 21 * ($1 - output_item)))
+    fi
+    wait_until has_no_untitled_window
+    output_item=$1
+}
+
+computing_box_gone() {
+    shoot_part box.png 145 438 200 37
+    [ "$(convert box.png -format '%[fx:standard_deviation]' info:)" = 0 ]
+}
+
+"$program" >program.out 2>program.err &
+pid=$!
+window=$(timeout 30 xdotool search --sync --name '^trelvane$' | head -1)
+
+# s1423 by auto: exploration cannot finish it, IC3 answers with a trace of G729.
+load s1423.blif
+choose_method 1
+pick_output 4 # G729
+sleep 0.5
+shoot "$window" "$window_png"
+click 542 207 # Always FALSE
+text=$(read_and_close_message)
+expect_text "$text" "output G729 always false: FALSE PROPERTY!"
+expect_text "$text" "s1423.blif.rst"
+expect_text "$text" "answered by ic3"
+
+click 605 457 # Show trace
+trace=$(timeout 30 xdotool search --sync --onlyvisible --name '^trace of G729' | head -1)
+sleep 0.5
+shoot "$trace" "$trace_png"
+xdotool mousemove --window "$trace" 450 300 key ctrl+s
+saver=$(timeout 30 xdotool search --sync --onlyvisible --name '^save trace as VCD$' | head -1)
+# The chooser proposes the output's name in the current folder.
+xdotool mousemove --window "$saver" 250 200 key Return
+wait_until titled_window_gone '^save trace as VCD$'
+wait_until test -s G729.vcd
+vcd2fst G729.vcd G729.fst >/dev/null || fail "vcd2fst cannot read the saved trace"
+[ -s G729.fst ] || fail "vcd2fst wrote nothing"
+grep -q ' G729 ' G729.vcd || fail "the saved trace lacks the checked output"
+xdotool mousemove --window "$trace" 450 300 key Escape
+wait_until titled_window_gone '^trace of G729'
+
+# A long exploration keeps the window drawing, and Stop ends it.
+load counter20.blif
+choose_method 0
+pick_output 0 # full
+click 262 327 # Exists with TRUE
+started=$(date +%s%N)
+# Two quick grabs of the screen while the check runs, read once it is stopped.
+sleep 0.15
+import -window root during1.png
+import -window root during2.png
+click 390 457 # Stop
+echo "Stop pressed $((($(date +%s%N) - started) / 1000000)) ms after the check started"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+for n in 1 2; do
+    convert "during$n.png" -crop "385x22+$((X + 145))+$((Y + 413))" +repage "progress$n.png"
+done
+differing=$(compare -metric AE progress1.png progress2.png null: 2>&1 || true)
+[ "${differing%% *}" -gt 0 ] || fail "the progress line was not redrawn during the check"
+progress=$(convert progress2.png -resize 300% -colorspace Gray - | tesseract - - 2>/dev/null)
+expect_text "$progress" "states explored"
+wait_until computing_box_gone
+has_no_untitled_window || fail "Stop showed a message"
+
+pick_output 1 # one
+click 262 327 # Exists with TRUE
+text=$(read_and_close_message)
+expect_text "$text" "output one exists as true: PROPERTY VERIFIED!"
+
+click 480 457 # exit
+wait "$pid" || fail "the window ended with status $?"
+if compgen -G ".trelvane-reports-*" >/dev/null; then
+    fail "the workers' folder was left behind"
+fi
+echo "methods end-to-end run passed"

@@ -1,0 +1,182 @@
+// What a check leaves for the window: the report in a text view, and the trace read back
+// from its dump and shown as waveforms, saved as a dump, or handed to GTKWave.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <FL/Fl.H>
+
+#include "app/trace_window.h"
+#include "app/waveform.h"
+#include "models.h"
+#include "shell_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+
+std::string file_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Three signals over three steps: a rises at step 1, b falls at step 2, o has no value.
+const char* const small_dump = "$version test $end\n"
+                               "$timescale 1ns $end\n"
+                               "$scope module m $end\n"
+                               "$var wire 1 ! a $end\n"
+                               "$var wire 1 \" b $end\n"
+                               "$var wire 1 # o $end\n"
+                               "$upscope $end\n$enddefinitions $end\n"
+                               "#0\n$dumpvars\n0!\n1\"\nx#\n$end\n"
+                               "#1\n1!\n"
+                               "#2\n0\"\n"
+                               "#3\n";
+
+TEST(Waveform, ReadsEveryStepOfEverySignal) {
+    const std::optional<waveform> wave = read_vcd(small_dump);
+    ASSERT_TRUE(wave);
+    EXPECT_THAT(wave->names, ElementsAre("a", "b", "o"));
+    EXPECT_THAT(wave->values, ElementsAre("011", "110", "xxx"));
+    EXPECT_EQ(wave->steps, 3u);
+    EXPECT_EQ(wave->row_of("b"), 1);
+    EXPECT_EQ(wave->row_of("c"), -1);
+}
+
+TEST(Waveform, RefusesWhatIsNoDump) {
+    const char* const cases[] = {
+        "",
+        "not a dump\n",
+        "$var wire 1 ! a $end\n$enddefinitions $end\n", // no time
+        "#0\n1!\n#1\n",                                 // no signal
+        "$var wire 1 ! a $end\n#2\n1!\n#1\n",           // time going back
+        "$var wire 1 ! a $end\n#x\n",                   // no number
+    };
+    for (const char* text : cases) {
+        EXPECT_FALSE(read_vcd(text)) << text;
+    }
+}
+
+TEST(Waveform, ArrangesTheCheckedOutputFirstThenOutputsInputsAndTheRest) {
+    const waveform wave = arranged(*read_vcd(small_dump), "o", {"b", "o"}, {"a"});
+    EXPECT_THAT(wave.names, ElementsAre("o", "b", "a"));
+    EXPECT_THAT(wave.values, ElementsAre("xxx", "110", "011"));
+    EXPECT_THAT(wave.roles,
+                ElementsAre(signal_role::output, signal_role::output, signal_role::input));
+    EXPECT_EQ(wave.steps, 3u);
+
+    const waveform plain = arranged(*read_vcd(small_dump), "none", {}, {});
+    EXPECT_THAT(plain.names, ElementsAre("a", "b", "o"));
+    EXPECT_THAT(plain.roles,
+                ElementsAre(signal_role::state, signal_role::state, signal_role::state));
+}
+
+TEST(TraceWindow, FindsTheWaveformsAndSavesTheDumpAsWritten) {
+    const std::string folder = (fs::current_path() / "trace_window_saves").string();
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    trace_window view(small_dump, "b", "trace of b");
+    EXPECT_TRUE(view.readable());
+    EXPECT_STREQ(view.window->label(), "trace of b");
+
+    std::vector<std::string> proposed;
+    std::optional<std::string> answer = folder + "/saved.vcd";
+    view.choose_file = [&](const char* title, const char* pattern, const char* name) {
+        EXPECT_STREQ(title, "save trace as VCD");
+        EXPECT_STREQ(pattern, "*.vcd");
+        proposed.push_back(name);
+        return answer ? answer->c_str() : nullptr;
+    };
+    view.save();
+    EXPECT_EQ(file_text(folder + "/saved.vcd"), small_dump);
+    EXPECT_THAT(proposed, ElementsAre("b.vcd"));
+
+    answer.reset();
+    view.save(); // cancelled: nothing written, nothing told
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+
+    std::vector<std::string> told;
+    const message_function previous =
+        set_message_function([&told](const std::string& text) { told.push_back(text); });
+    answer = folder + "/no/such/folder/saved.vcd";
+    view.save();
+    set_message_function(previous);
+    EXPECT_THAT(told, ElementsAre("cannot write the trace to '" + *answer + "'"));
+}
+
+TEST(TraceWindow, GtkwaveIsOfferedWhenOnThePath) {
+    EXPECT_TRUE(program_on_path("sh"));
+    EXPECT_FALSE(program_on_path("no-such-program-here"));
+    trace_window view(small_dump, "a", "trace");
+    EXPECT_EQ(view.gtkwave_button->active() != 0, program_on_path("gtkwave"));
+}
+
+TEST(TraceWindow, ClosingHidesItWithoutReachingTheMainLoop) {
+    trace_window view(small_dump, "a", "trace");
+    view.show();
+    EXPECT_TRUE(view.window->shown());
+    while (Fl::readqueue() != nullptr) {
+    }
+    view.window->do_callback(); // what Escape and the window manager do
+    EXPECT_FALSE(view.window->shown());
+    EXPECT_EQ(Fl::readqueue(), nullptr);
+}
+
+using LastCheck = ShellTest;
+
+TEST_F(LastCheck, ShowsTheReportAndTheTraceOfTheAnswer) {
+    load(write_model("verdicts.blif", verdicts_model));
+    EXPECT_FALSE(run.ui.report_button->active());
+    EXPECT_FALSE(run.ui.trace_button->active());
+    run.ui.method_choice->value(2); // ic3
+    press(run.ui.method_choice);
+    pick(1);
+    press(run.ui.always_true_button); // z is 0 on the first step: a trace of one step
+
+    ASSERT_TRUE(run.ui.report_button->active());
+    press(run.ui.report_button);
+    ASSERT_NE(run.report_view, nullptr);
+    EXPECT_TRUE(run.report_view->window->shown());
+    char* shown = run.report_view->text->buffer()->text();
+    EXPECT_EQ(shown, file_text(run.rst_name));
+    free(shown);
+
+    ASSERT_TRUE(run.ui.trace_button->active());
+    press(run.ui.trace_button);
+    ASSERT_NE(run.trace_view, nullptr);
+    EXPECT_TRUE(run.trace_view->readable());
+    EXPECT_TRUE(run.trace_view->window->shown());
+    EXPECT_STREQ(run.trace_view->window->label(), "trace of z: always-true by ic3");
+    EXPECT_THAT(run.trace_view->rows(), ElementsAre("z", "y", "a", "s"));
+    const std::optional<waveform> wave = read_vcd(run.last_trace);
+    ASSERT_TRUE(wave);
+    EXPECT_THAT(wave->names, ElementsAre("s", "a", "y", "z"));
+    EXPECT_EQ(wave->values[static_cast<std::size_t>(wave->row_of("z"))].back(), '0');
+
+    // A verified check has no trace; loading forgets the last check.
+    pick(0);
+    press(run.ui.always_true_button);
+    EXPECT_FALSE(run.ui.trace_button->active());
+    EXPECT_TRUE(run.ui.report_button->active());
+    load(write_model("verdicts.blif", verdicts_model));
+    EXPECT_FALSE(run.ui.report_button->active());
+}
+
+TEST_F(LastCheck, AReportThatIsGoneIsSaidToBe) {
+    load(write_model("verdicts.blif", verdicts_model));
+    pick(0);
+    press(run.ui.always_true_button);
+    fs::remove(run.rst_name);
+    press(run.ui.report_button);
+    char* shown = run.report_view->text->buffer()->text();
+    EXPECT_EQ(std::string(shown), "cannot read the report '" + run.rst_name + "'\n");
+    free(shown);
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+// trelvane-check on Verilog designs: yosys makes them into BLIF, names stay as in Verilog,
+// --top picks the module, and without yosys the command says what to install.
+#include <gtest/gtest.h>
+
+#include "command_fixture.h"
+
+namespace {
+
+struct design_case {
+    std::vector<std::string> arguments;
+    std::string out; // times made "T"
+};
+
+TEST_F(CheckCommand, VerilogDesignsKeepTheirNamesAndGetTheirVerdicts) {
+    const std::string line = "  always-false           ";
+    const std::vector<design_case> cases = {
+        {{"-o", "both_green", "verilog/traffic_light.v"},
+         "both_green" + line + "VERIFIED      findings 0  states 4  T s\n"},
+        {{"-o", "open", "verilog/lock.v"},
+         "open" + line + "NOT VERIFIED  findings 4  states 4  T s\n"},
+        {{"-o", "differ", "-o", "first_value[2]", "verilog/two_counters.v"},
+         "differ        " + line + "VERIFIED      findings 0  states 8  T s\n" + "first_value[2]" +
+             line + "NOT VERIFIED  findings 4  states 5  T s\n"},
+        {{"--top", "counter", "-o", "value[2]", "verilog/two_counters.v"},
+         "value[2]" + line + "NOT VERIFIED  findings 2  states 5  T s\n"},
+        {{"-o", "odd_read", "verilog/small_memory.v"},
+         "odd_read" + line + "VERIFIED      findings 0  states 16  T s\n"},
+        {{"-o", "two_bits_changed", "verilog/gray_counter.v"},
+         "two_bits_changed" + line + "VERIFIED      findings 0  states 16  T s\n"},
+        {{"-o", "stuck", "verilog/async_reset.v"},
+         "stuck" + line + "VERIFIED      findings 0  states 2  T s\n"},
+    };
+    for (const design_case& c : cases) {
+        std::vector<std::string> arguments = {"-c", "always-false"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const command_result result = run(arguments);
+        EXPECT_EQ(without_times(result.out), c.out) << c.arguments.back();
+        EXPECT_EQ(result.err, "") << c.arguments.back();
+    }
+    EXPECT_NE(read_file(dir / "verilog/lock.v.log"), "") << "yosys's output goes to the log";
+}
+
+TEST_F(CheckCommand, VerilogThatDoesNotLoadExitsWithStatusTwo) {
+    write_file(dir / "broken.v", "module x(input a, output b)\n  assign b = a\nendmodule\n");
+    const command_result broken = run({"broken.v"});
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_EQ(broken.err.rfind("yosys could not read broken.v:\n", 0), 0u) << broken.err;
+    EXPECT_NE(broken.err.find("broken.v:2: ERROR: syntax error"), std::string::npos) << broken.err;
+
+    const command_result no_top = run({"--top", "nowhere", "verilog/lock.v"});
+    EXPECT_EQ(no_top.status, 2);
+    EXPECT_NE(no_top.err.find("ERROR: Module `nowhere' not found!"), std::string::npos)
+        << no_top.err;
+
+    const command_result without_yosys = run({"verilog/lock.v"}, "PATH=/nonexistent");
+    EXPECT_EQ(without_yosys.status, 2);
+    EXPECT_EQ(without_yosys.err, "yosys is needed to read Verilog and was not found: install it "
+                                 "(apt-get install yosys)\n");
+    EXPECT_EQ(without_yosys.out, "");
+}
+
+} // namespace

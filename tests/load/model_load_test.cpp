@@ -1,0 +1,125 @@
+// Which reader reads a model file: the BLIF scanner and grammar read the files that they
+// read whole, the standard reader the others; messages when both refuse; verdicts on files
+// that the scanner alone would misread.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "blif/lexer.h"
+#include "check/checks.h"
+#include "load/model_load.h"
+
+namespace {
+
+std::string text_of(const std::string& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct load_case {
+    const char* what;
+    const char* text;
+    const char* message; // empty when the model loads
+    const char* errors;  // what the load writes to the standard error stream
+    std::vector<std::string> outputs;
+};
+
+TEST(ModelLoad, PicksTheReaderAndTellsBothRefusals) {
+    const std::vector<load_case> cases = {
+        {"inside the subset: the BLIF grammar reads it, a later cover replaces an earlier one",
+         ".model m\n.inputs a\n.outputs y\n.names a y\n1 1\n.names a y\n0 1\n.end\n",
+         "",
+         "preparsing file ...\nparsing terminated ...\n",
+         {"y"}},
+        {"the grammar stops on a clocked latch, the standard reader reads it",
+         ".model m\n.inputs clk d\n.outputs q\n.latch d q re clk 0\n.end\n",
+         "",
+         "preparsing file ...\nsyntax error, unexpected TOKEN_ident, expecting TOKEN_ZERO or "
+         "TOKEN_ONE\n",
+         {"q"}},
+        {"characters that the scanner drops: only the standard reader reads it",
+         ".model m\n.inputs a[0]\n.outputs y$1\n.names a[0] y$1\n1 1\n.end\n",
+         "",
+         "",
+         {"y$1"}},
+        {"both refuse: the grammar's message, then the located one",
+         ".model m\n.inputs d\n.outputs q\n.latch d q fe\n.end\n",
+         "error in parsing file! \nmodel_load.blif:4: latch q: initial value fe, expected 0, 1, "
+         "2 or 3",
+         "preparsing file ...\nsyntax error, unexpected TOKEN_ident, expecting TOKEN_ZERO or "
+         "TOKEN_ONE\n",
+         {}},
+        {"only the standard reader tries, and refuses",
+         ".model m\n.inputs d\n.latch d q 5\n.end\n",
+         "error in parsing file! \nmodel_load.blif:3: latch q: initial value 5, expected 0, "
+         "1, 2 or 3",
+         "",
+         {}},
+        {"a model that no layout holds",
+         ".model m\n.inputs a$\n.outputs y\n.names a$ y\n1 1\n.names y a$\n1 1\n.end\n",
+         "error in parsing file! \nmodel_load.blif:6: a$ is defined twice, first on line 2",
+         "",
+         {}},
+        {"inputs and outputs overlap",
+         ".model m\n.inputs a$\n.outputs a$\n.end\n",
+         "error in parsing file! \nmodel_load.blif: signal a$ is both an input and an output",
+         "",
+         {}},
+        {"a dependence loop",
+         ".model m\n.outputs x$\n.names x$ y\n1 1\n.names y x$\n1 1\n.end\n",
+         "ERROR DEPENDANCE LOOP DETECTED!",
+         "",
+         {}},
+    };
+    for (const load_case& c : cases) {
+        std::ofstream("model_load.blif") << c.text;
+        lex_blif_newline_mode = 0;
+        testing::internal::CaptureStderr();
+        const blif_load_result result = load_model("model_load.blif");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.errors) << c.what;
+        EXPECT_EQ(result.message, c.message) << c.what;
+        EXPECT_EQ(result.loaded, std::string(c.message).empty()) << c.what;
+        EXPECT_EQ(result.automaton != nullptr, result.loaded) << c.what;
+        EXPECT_EQ(result.output_names, c.outputs) << c.what;
+        EXPECT_EQ(result.log_name, "model_load.blif.log");
+        EXPECT_EQ(result.rst_name, "model_load.blif.rst");
+        EXPECT_EQ(text_of(result.log_name), "") << c.what;
+    }
+}
+
+TEST(ModelLoad, TheScannerCopiesToTheLogWhatItDropsOnlyWhenItReads) {
+    std::ofstream("logged.blif") << ".model m\n.outputs y\n.names y\n1\n.end\n";
+    EXPECT_TRUE(load_model("logged.blif").loaded);
+    EXPECT_EQ(text_of("logged.blif.log"), "");
+    const blif_load_result missing = load_model("no_such_model.blif");
+    EXPECT_EQ(missing.message, "file not found!");
+    EXPECT_EQ(text_of("no_such_model.blif.log"), "");
+}
+
+// Models that the scanner alone read as other models, with a wrong verdict.
+TEST(ModelLoad, ModelsWithDroppedCharactersGetTheirOwnVerdicts) {
+    struct verdict_case {
+        const char* text;
+        bool always_false;
+    };
+    const std::vector<verdict_case> cases = {
+        {".model m\n.inputs a\n.outputs bad\n.names $false\n.latch $false q 0\n"
+         ".names q bad\n1 1\n.end\n",
+         true},
+        {".model m\n.inputs a\n.outputs y\n.names a x.n\n1 1\n.names x.n y\n1 1\n.end\n", false},
+    };
+    for (const verdict_case& c : cases) {
+        std::ofstream("verdict.blif") << c.text;
+        testing::internal::CaptureStderr();
+        blif_load_result model = load_model("verdict.blif");
+        testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(model.loaded) << model.message;
+        EXPECT_EQ(
+            check_always_false_property(model.rst_name, model.automaton.get(),
+                                        {model.output_names.begin(), model.output_names.end()}, 0),
+            c.always_false ? 1 : 0)
+            << c.text;
+    }
+}
+
+} // namespace

@@ -1,0 +1,19 @@
+// A Verilog design made into standard BLIF by yosys, run with a fixed script: the design is
+// elaborated, flattened, its memories and asynchronous resets turned into plain clocked
+// registers and gates, and written with its names kept (`state[1]`).
+#pragma once
+
+#include <string>
+
+// True for the names of Verilog and SystemVerilog sources (.v, .sv).
+bool is_verilog_file(const std::string& path);
+
+struct yosys_blif {
+    bool written = false;
+    std::string blif;    // the design in standard BLIF
+    std::string log;     // what yosys wrote while it ran
+    std::string message; // when not written: why, in one or a few lines
+};
+
+// `top` names the top module; empty lets yosys choose it.
+yosys_blif verilog_to_blif(const std::string& design, const std::string& top);
