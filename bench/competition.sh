@@ -25,7 +25,7 @@ while [ $# -gt 0 ]; do
     --methods) methods=$2; shift 2 ;;
     --check) check=$2; shift 2 ;;
     --abc) abc=$2; shift 2 ;;
-    -h | --help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) files+=("$1"); shift ;;
     esac
 done
