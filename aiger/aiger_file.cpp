@@ -10,8 +10,9 @@ struct format_error {
     std::string text;
 };
 
-// Variables beyond this make literals that do not fit the reader's 32 bits.
-constexpr std::uint64_t largest_variable = (std::uint64_t{1} << 30) - 1;
+// Beyond this many variables (67 million), a file's inputs alone, which a binary file
+// declares by their count, would take more memory than any model this program can check.
+constexpr std::uint64_t largest_variable = (std::uint64_t{1} << 26) - 1;
 
 class aiger_reader {
 public:
@@ -89,7 +90,7 @@ private:
     }
     aiger_literal used_literal() {
         const aiger_literal value = literal();
-        uses_.push_back({value, line_});
+        uses_.emplace_back(value, line_);
         return value;
     }
     // A literal that defines a variable: even, not a constant, defined once.
@@ -332,10 +333,6 @@ private:
     struct header_counts {
         std::uint64_t inputs = 0, latches = 0, outputs = 0, ands = 0, bad = 0, constraints = 0;
     };
-    struct use {
-        aiger_literal value;
-        std::size_t line;
-    };
 
     const std::string& bytes_;
     std::size_t position_ = 0;
@@ -345,7 +342,7 @@ private:
     header_counts counts_;
     aiger_file file_;
     std::vector<bool> defined_;
-    std::vector<use> uses_;
+    std::vector<std::pair<aiger_literal, std::size_t>> uses_; // literal read, and its line
 };
 
 } // namespace

@@ -9,6 +9,17 @@
 #include "aiger/to_netlist.h"
 #include "netlist/build.h"
 
+namespace {
+
+// The file's netlist; the file itself is let go before the automaton is built.
+aiger_netlist netlist_of(const std::string& bytes, std::string& error) {
+    const aiger_read_result read = read_aiger(bytes);
+    error = read.error;
+    return error.empty() ? netlist_of_aiger(read.file) : aiger_netlist{};
+}
+
+} // namespace
+
 blif_load_result load_aiger_model(const std::string& path) {
     blif_load_result result;
     result.log_name = path + ".log";
@@ -22,13 +33,12 @@ blif_load_result load_aiger_model(const std::string& path) {
     }
     in.clear();
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    aiger_read_result read = read_aiger(bytes);
-    if (!read.error.empty()) {
-        result.message = path + ": " + read.error;
+    std::string error;
+    const aiger_netlist translated = netlist_of(bytes, error);
+    if (!error.empty()) {
+        result.message = path + ": " + error;
         return result;
     }
-    aiger_netlist translated = netlist_of_aiger(read.file);
-    read.file = {};
     built_automaton built = build_automaton(translated.model);
     if (!built.automaton) {
         result.message = path + ": " + built.refusal;
@@ -47,8 +57,8 @@ blif_load_result load_aiger_model(const std::string& path) {
         result.output_names.push_back(result.automaton->nom_output(i));
         result.property_numbers.push_back(property_of.at(result.output_names.back()));
     }
-    result.witness_inputs = std::move(translated.inputs);
-    result.witness_latches = std::move(translated.latches);
+    result.witness_inputs = translated.inputs;
+    result.witness_latches = translated.latches;
     result.loaded = true;
     return result;
 }

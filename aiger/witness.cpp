@@ -2,6 +2,7 @@
 // signals.
 #include "aiger/witness.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace {
@@ -23,10 +24,10 @@ std::vector<int> positions(const std::vector<Item>& items, const std::vector<std
 
 void write_line(std::ostream& out, const std::vector<int>& columns,
                 const std::vector<bool>& values) {
-    std::string line;
-    line.reserve(columns.size() + 1);
-    for (int column : columns)
-        line.push_back(column >= 0 && values[static_cast<std::size_t>(column)] ? '1' : '0');
+    std::string line(columns.size(), '0');
+    std::transform(columns.begin(), columns.end(), line.begin(), [&values](int column) {
+        return column >= 0 && values[static_cast<std::size_t>(column)] ? '1' : '0';
+    });
     line.push_back('\n');
     out << line;
 }

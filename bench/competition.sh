@@ -7,7 +7,8 @@
 # usage: bench/competition.sh [--limit SECONDS] [--methods "ic3 auto"] [--check PATH]
 #                              [--abc PATH] [FILE.aig...]
 #   --limit    processor seconds per run (default 60)
-#   --methods  the methods of trelvane-check to run (default "ic3 auto")
+#   --methods  the methods of trelvane-check to run (default "ic3 auto"); ic3-blif runs
+#              ic3 on the BLIF that ABC writes of the benchmark, to compare the readers
 #   --check    the trelvane-check to run (default build-test/cli/trelvane-check)
 #   --abc      ABC (default berkeley-abc)
 # Without files, every benchmark of bench/circuits/competition.
@@ -51,12 +52,18 @@ run() {
 within() { awk -v s="$1" -v l="$limit" 'BEGIN { exit !(s <= l) }'; }
 
 trelvane() {
-    local method=$1 model=$2
-    cp "$model" "$work/model.aig"
+    local method=$1 model=$2 copy="$work/model.aig"
+    if [ "$method" = ic3-blif ]; then
+        method=ic3
+        copy="$work/model.blif"
+        "$abc" -c "read $model; write_blif $copy" >/dev/null 2>&1
+    else
+        cp "$model" "$copy"
+    fi
     # The limit that counts is the processor time: the wall-clock one only ends a run that
     # waits, on a machine shared with others.
     run "$method" "$check" --method "$method" -c always-false --timeout $((${limit%.*} * 10)) \
-        "$work/model.aig"
+        "$copy"
     verdict=unknown
     if grep -q ' NOT VERIFIED ' "$log"; then
         verdict=unsafe

@@ -1,6 +1,7 @@
 // AIGER files loaded as models: the names of their signals, their initial values, the
 // messages of a refused file, and on random files the verdicts of exploration, IC3 and
-// bounded model checking against the simulator, invariant constraints included.
+// bounded model checking against the simulator, invariant constraints and latches that
+// start free included.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -88,7 +89,7 @@ TEST(AigerLoad, OutputsByNameAndRefusals) {
 // enough for these few states) agree with the simulator.
 TEST(AigerLoad, VerdictsOfEveryMethodAgreeWithTheSimulator) {
     const random_aiger_shape shapes[] = {
-        {false, false, false}, {true, false, false}, {true, true, false}};
+        {false, false, false}, {true, false, false}, {true, true, false}, {true, true, true}};
     int reachable = 0;
     int unreachable = 0;
     for (const random_aiger_shape& shape : shapes) {

@@ -28,6 +28,8 @@ const refused_file refused_files[] = {
     {"header_double_blank", "aag 1  1 0 0 0\n", "line 1: expected a number, found ' '"},
     {"header_letter", "aag 1 1 0 0 x\n", "line 1: expected a number, found 'x'"},
     {"header_too_large", "aag 99999999999 0 0 0 0\n", "line 1: number too large"},
+    {"too_many_variables", "aig 67108864 67108864 0 0 0\n",
+     "line 1: M = 67108864 is more variables than this reader takes"},
     {"ascii_header_short_of_variables", "aag 1 1 1 0 1\n2\n4 2\n6 2 4\n",
      "line 1: the header does not add up: M = 1 but I + L + A = 3"},
     {"binary_header_not_exact", "aig 3 1 1 0 0\n2\n",

@@ -18,7 +18,8 @@ TEST(AigerWitness, EveryTraceReplaysOnTheSimulator) {
     std::filesystem::create_directories("aiger_witness");
     int replayed = 0;
     for (const random_aiger_shape shape :
-         {random_aiger_shape{false, false, false}, random_aiger_shape{true, true, false}}) {
+         {random_aiger_shape{false, false, false}, random_aiger_shape{true, true, false},
+          random_aiger_shape{true, true, true}}) {
         for (std::uint32_t seed = 100; seed < 160; ++seed) {
             const std::string text = random_aiger(seed, shape);
             SCOPED_TRACE(text);

@@ -39,6 +39,15 @@ TEST_F(LoadingTest, ALoadedModelFillsTheMenuWithItsOutputsInOrder) {
     }
 }
 
+TEST_F(LoadingTest, AnAigerModelFillsTheMenuWithItsProperties) {
+    const std::string path = write_model(
+        "shift.aag", "aag 5 1 2 0 2 2\n2\n4 2 0\n6 4 0\n10\n0\n8 4 6\n10 8 2\nb1 never\n");
+    load(path);
+    EXPECT_TRUE(messages.empty()) << messages[0].text;
+    ASSERT_NE(run.automaton, nullptr);
+    EXPECT_THAT(menu_labels(), ElementsAre("b0", "never"));
+}
+
 TEST_F(LoadingTest, AModelNamedOnTheCommandLineLoadsWithoutTheChooser) {
     const std::string path = write_model("verdicts.blif", verdicts_model);
     load_model_file(run, path);
