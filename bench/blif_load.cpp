@@ -64,7 +64,7 @@ long count_lines(const std::string& path) {
 
 using load_function = bool (*)(const std::string& path);
 
-bool specified_load(const std::string& path) {
+bool subset_load(const std::string& path) {
     const blif_load_result result = load_blif_model(path);
     std::filesystem::remove(result.log_name);
     return result.loaded;
@@ -97,20 +97,20 @@ void time_folder(const std::string& label, const std::filesystem::path& source, 
         std::filesystem::temp_directory_path() / "trelvane_blif_load_circuits";
     std::filesystem::remove_all(folder);
     std::filesystem::copy(source, folder);
-    double specified = 0, standard = 0;
+    double subset = 0, standard = 0;
     long lines = 0;
     int files = 0, failed = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().extension() != ".blif")
             continue;
         const std::string path = entry.path().string();
-        const double grammar = both ? cpu_ms(specified_load, path) : 0;
+        const double grammar = both ? cpu_ms(subset_load, path) : 0;
         const double reader = cpu_ms(standard_load, path);
         failed += (grammar < 0 || reader < 0) ? 1 : 0;
-        specified += grammar, standard += reader, lines += count_lines(path), ++files;
+        subset += grammar, standard += reader, lines += count_lines(path), ++files;
     }
     std::printf("%-22s %5d files %8ld lines  grammar %8.1f ms  standard %8.1f ms  failed %d\n",
-                label.c_str(), files, lines, specified, standard, failed);
+                label.c_str(), files, lines, subset, standard, failed);
     std::filesystem::remove_all(folder);
 }
 
@@ -122,7 +122,7 @@ int main() {
     for (long size : {25000L, 50000L, 100000L}) {
         const std::string path =
             write_model(folder / ("trelvane_blif_load_" + std::to_string(size) + ".blif"), size);
-        const double grammar = cpu_ms(specified_load, path);
+        const double grammar = cpu_ms(subset_load, path);
         const double standard = cpu_ms(standard_load, path);
         if (grammar < 0 || standard < 0) {
             std::fprintf(stderr, "load of %s failed\n", path.c_str());

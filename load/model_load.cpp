@@ -1,5 +1,5 @@
 // The choice of reader for a model file. AIGER and Verilog files go by their extension.
-// The specified scanner and grammar read every BLIF file that they read whole; the
+// The scanner and grammar of the BLIF subset read every BLIF file that they read whole; the
 // standard reader takes a file in which the scanner would drop characters, or that the
 // grammar stops on.
 #include "load/model_load.h"
@@ -23,7 +23,7 @@ blif_load_result refused(blif_load_result result, const std::string& message) {
     return result;
 }
 
-// `result` holds the log and report names and, when the specified reader stopped, its
+// `result` holds the log and report names and, when the subset reader stopped, its
 // message, which comes before the standard reader's own.
 blif_load_result load_standard_blif(const std::string& path, const std::string& text,
                                     blif_load_result result) {
@@ -69,7 +69,7 @@ blif_load_result load_model(const std::string& path, const std::string& top) {
         return load_aiger_model(path);
     std::ifstream in(path, std::ios::binary);
     in.peek();
-    // What cannot be read is told by the specified loader, in its own words.
+    // What cannot be read is told by the subset loader, in its own words.
     if (!in.is_open() || in.bad())
         return load_blif_model(path);
     in.clear();
@@ -78,10 +78,10 @@ blif_load_result load_model(const std::string& path, const std::string& top) {
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
     if (characters_outside_scanner(text).empty()) {
-        blif_load_result specified = load_blif_model(path);
-        if (specified.loaded || specified.message != parse_error_message)
-            return specified;
-        return load_standard_blif(path, text, std::move(specified));
+        blif_load_result subset = load_blif_model(path);
+        if (subset.loaded || subset.message != parse_error_message)
+            return subset;
+        return load_standard_blif(path, text, std::move(subset));
     }
     blif_load_result result = with_file_names(path);
     // Nothing of this file is dropped: its log is empty.

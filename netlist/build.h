@@ -1,5 +1,5 @@
 // The automaton of a netlist: the same declaration table, forest and initial values as the
-// specified reader builds, so that every check and method works on what any reader read.
+// subset reader builds, so that every check and method works on what any reader read.
 #pragma once
 
 #include <memory>
@@ -13,7 +13,7 @@ struct built_automaton {
     std::string refusal;                    // one line saying why, when refused
 };
 
-// Gives each role of a signal its own variable, as the specified reader does, files every
+// Gives each role of a signal its own variable, as the subset reader does, files every
 // cover in the forest and makes the automaton; its equations are not yet ordered. Refuses
 // a netlist whose inputs and outputs overlap, a signal defined twice, a register or input
 // that a cover defines, a register that is also an input, and a register on two latches.

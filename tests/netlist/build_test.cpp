@@ -1,4 +1,4 @@
-// A netlist becomes the automaton the specified reader makes of the same model: the same
+// A netlist becomes the automaton the subset reader makes of the same model: the same
 // layout of signals and the same reports; and a netlist that no layout can hold is refused.
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ std::vector<std::string> forward_reports(b_automaton& automaton, const std::stri
     return reports;
 }
 
-TEST(NetlistBuild, GivesTheAutomatonOfTheSpecifiedReader) {
+TEST(NetlistBuild, GivesTheAutomatonOfTheSubsetReader) {
     fs::create_directories("netlist_build");
     std::ofstream("netlist_build/m.blif") << model_text;
     testing::internal::CaptureStderr();
