@@ -4,6 +4,8 @@
 #include <sstream>
 #include <string>
 
+#include "../counter_model.h"
+
 // y is constantly 1 and z constantly 0, so every check has a known verdict. The register
 // stays 0; both outputs read the input, so that the explicit checks can evaluate each step.
 inline constexpr const char* verdicts_model = ".model verdicts\n"
@@ -65,28 +67,6 @@ inline constexpr const char* unevaluable_model = ".model unevaluable\n"
                                                  ".names y\n"
                                                  "1\n"
                                                  ".end\n";
-
-// A counter of that many bits, `full` when all ones, and `one`, always 1: looking for `full`
-// explores 2^bits states, each kept with its path; `one` is found on the first step.
-inline std::string counter_model(int bits) {
-    std::ostringstream text;
-    text << ".model counter\n.outputs full one\n";
-    for (int k = 0; k < bits; ++k) {
-        text << ".latch n" << k << " c" << k << " 0\n";
-    }
-    text << ".names t0\n1\n";
-    for (int k = 0; k < bits; ++k) {
-        text << ".names t" << k << " c" << k << " t" << k + 1 << "\n11 1\n";
-        text << ".names c" << k << " t" << k << " n" << k << "\n10 1\n01 1\n";
-    }
-    text << ".names";
-    for (int k = 0; k < bits; ++k) {
-        text << " c" << k;
-    }
-    text << " full\n"
-         << std::string(static_cast<std::size_t>(bits), '1') << " 1\n.names one\n1\n.end\n";
-    return text.str();
-}
 
 // Eleven inputs loaded into eleven registers: the first state has 2048 successors, more
 // than the exploration takes for one state.

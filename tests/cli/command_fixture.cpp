@@ -80,25 +80,6 @@ std::map<std::string, std::string> verdicts(const std::string& out) {
     return found;
 }
 
-std::string counter_model(int bits) {
-    std::ostringstream text;
-    text << ".model counter\n.outputs full one\n";
-    for (int k = 0; k < bits; ++k) {
-        text << ".latch n" << k << " c" << k << " 0\n";
-    }
-    text << ".names t0\n1\n";
-    for (int k = 0; k < bits; ++k) {
-        text << ".names t" << k << " c" << k << " t" << k + 1 << "\n11 1\n";
-        text << ".names c" << k << " t" << k << " n" << k << "\n10 1\n01 1\n";
-    }
-    text << ".names";
-    for (int k = 0; k < bits; ++k) {
-        text << " c" << k;
-    }
-    text << " full\n" << std::string(bits, '1') << " 1\n.names one\n1\n.end\n";
-    return text.str();
-}
-
 std::string parity_model() {
     std::ostringstream text;
     text << ".model parity\n.inputs";

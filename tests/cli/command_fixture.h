@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "../counter_model.h"
+
 std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, const std::string& text);
 
@@ -36,11 +38,6 @@ std::string without_times(const std::string& out);
 
 // "output check" -> the "verified" value of each JSON line: "true", "false" or "null".
 std::map<std::string, std::string> verdicts(const std::string& out);
-
-// A counter of `bits` bits that counts every step, its all-ones output `full`, and `one`,
-// always 1. Looking for `full` explores 2^bits states, each kept with its path; `one` is
-// found on the first step.
-std::string counter_model(int bits);
 
 // `parity` reads 40 inputs through a chain of exclusive ors: the initial state has 2^40
 // successor cases.
