@@ -33,11 +33,15 @@ public:
                                                              : initial_value::free;
             model.registers.push_back({signal_of(latch.next), result_.latches[k], initial});
         }
-        const std::string held = constraints_held();
+        for (std::size_t k = 0; k < file_.constraints.size(); ++k) {
+            const std::string name = internal("constraint" + std::to_string(k));
+            add_conjunction({file_.constraints[k]}, name);
+            model.constraints.push_back(name);
+        }
         for (std::size_t k = 0; k < file_.outputs.size(); ++k)
-            add_output(output_names_[k], file_.outputs[k], held);
+            add_output(output_names_[k], file_.outputs[k]);
         for (std::size_t k = 0; k < file_.bad.size(); ++k)
-            add_output(bad_names_[k], file_.bad[k], held);
+            add_output(bad_names_[k], file_.bad[k]);
         const bool bad_are_properties = !file_.bad.empty();
         for (std::size_t k = 0; k < file_.outputs.size(); ++k)
             result_.property_numbers.push_back(bad_are_properties ? -1 : static_cast<int>(k));
@@ -100,8 +104,7 @@ private:
 
     // A cover whose single row is the conjunction of the literals, as `defined`; constants
     // and repeats folded.
-    void add_conjunction(std::vector<aiger_literal> literals, std::vector<std::string> extra,
-                         const std::string& defined) {
+    void add_conjunction(std::vector<aiger_literal> literals, const std::string& defined) {
         std::sort(literals.begin(), literals.end());
         literals.erase(std::unique(literals.begin(), literals.end()), literals.end());
         netlist_cover cover;
@@ -118,10 +121,6 @@ private:
             cover.names.push_back(signal_of_variable_[literal / 2]);
             row.push_back(literal % 2 == 0 ? 1 : 0);
         }
-        for (std::string& name : extra) {
-            cover.names.push_back(std::move(name));
-            row.push_back(1);
-        }
         cover.names.push_back(defined);
         row.push_back(1);
         cover.rows.push_back(std::move(row));
@@ -129,29 +128,12 @@ private:
     }
 
     void add_and(const aiger_and& gate) {
-        add_conjunction({gate.left, gate.right}, {}, signal_of_variable_[gate.output / 2]);
+        add_conjunction({gate.left, gate.right}, signal_of_variable_[gate.output / 2]);
     }
 
-    // Without constraints, nothing; with them, the register that is 1 while every
-    // constraint held at every step before, and the signal that they hold now.
-    std::string constraints_held() {
-        if (file_.constraints.empty())
-            return "";
-        const std::string now = internal("constraints");
-        const std::string before = internal("constraints_held");
-        const std::string next = internal("constraints_held_next");
-        add_conjunction(file_.constraints, {}, now);
-        add_conjunction({}, {before, now}, next);
-        result_.model.registers.push_back({next, before, initial_value::one});
-        return now;
-    }
-
-    void add_output(const std::string& name, aiger_literal literal, const std::string& held) {
+    void add_output(const std::string& name, aiger_literal literal) {
         result_.model.outputs.push_back(name);
-        std::vector<std::string> extra;
-        if (!held.empty())
-            extra = {held, internal("constraints_held")};
-        add_conjunction({literal}, extra, name);
+        add_conjunction({literal}, name);
     }
 
     const aiger_file& file_;

@@ -21,7 +21,6 @@ struct aiger_netlist {
 // Names come from the symbol table, blanks made underscores; an unnamed item is i<n>, l<n>,
 // o<n> or b<n>, and a name already taken gets a suffix _<k>. Outputs come first, then the
 // bad-state properties; when the file has bad-state properties, they alone are its
-// properties. A latch whose reset is itself starts free. Under invariant constraints, a
-// register remembers that they held at every step so far, and each output is 1 only on a
-// step where they held and always had: a run that breaks one never reaches a bad state.
+// properties. A latch whose reset is itself starts free. Each invariant constraint becomes a
+// signal of its own among the model's constraints.
 aiger_netlist netlist_of_aiger(const aiger_file& file);

@@ -40,8 +40,7 @@ running_check::running_check(b_automaton& automaton, const std::list<std::string
     // only tell why the losing side gave up.
     setup_.verbose = request.method == check_method::explore;
     setup_.relay_messages = request.method == check_method::explore;
-    plan_.lanes = racing ? std::vector<check_method>{check_method::explore, check_method::ic3}
-                         : std::vector<check_method>{request.method};
+    plan_.lanes = racing ? auto_lanes() : std::vector<check_method>{request.method};
     plan_.ceiling = limits.ceiling;
     setup_.kept_case_bytes =
         limits.ceiling > 0 ? limits.ceiling / 16 / plan_.lanes.size() : SIZE_MAX;

@@ -50,6 +50,14 @@ void b_automaton::keep_outputs_registers_equations() {
         keep(2 * state_count + input_count + j);
 }
 
+void b_automaton::set_constraint_variables(std::vector<long> variables) {
+    constraints = std::move(variables);
+    for (long variable : constraints) {
+        if (Bddexpression* e = wood->expression_for_update(variable))
+            e->setUserType(1);
+    }
+}
+
 bddpp_manager* b_automaton::manager_associe() const {
     return wood->manager_associe();
 }

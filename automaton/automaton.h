@@ -52,6 +52,10 @@ public:
     int etat_init(int* values);
     // The number of registers that start free.
     int registers_starting_free() const;
+    // The variables that must be 1 at every step of a run (invariant constraints): a run
+    // ends at the first step where one is 0. Their equations are kept.
+    const std::vector<long>& constraint_variables() const { return constraints; }
+    void set_constraint_variables(std::vector<long> variables);
 
     // Dates the equations afresh; returns the equations caught in or behind a loop.
     std::list<long> sort();
@@ -86,6 +90,7 @@ private:
     std::vector<int> initial_values;
     bdd assertion;
     bdd invariant;
+    std::vector<long> constraints;
     // Holds handles of the manager: released before the forest and its manager.
     std::unique_ptr<successor_memory> successors;
 };

@@ -11,6 +11,7 @@
 #include "base/stop_request.h"
 #include "bdd/bdd.h"
 #include "check/checks.h"
+#include "check/constraints.h"
 #include "check/property.h"
 #include "check/report.h"
 #include "expr/expression.h"
@@ -87,6 +88,7 @@ int check_backward_initial_state(bddpp_manager* manager, const bdd& initial_stat
 
 int check_backward_always_false_property(std::string rst_name, b_automaton* automaton,
                                          std::list<std::string>, int index, check_run* run) {
+    refuse_constraints(*automaton);
     bddpp_manager* manager = automaton->manager_associe();
     const std::string property = automaton->nom_output(index);
     const long registers = automaton->nb_state_vars();

@@ -12,6 +12,7 @@
 #include "base/stop_request.h"
 #include "bdd/bdd.h"
 #include "check/checks.h"
+#include "check/constraints.h"
 #include "check/context.h"
 #include "check/initial_states.h"
 #include "check/report.h"
@@ -49,6 +50,7 @@ bdd next_state_of(bddpp_manager& manager, const std::vector<int>& values, int re
 int explore_simple_paths(const std::string& rst_name, b_automaton* automaton,
                          const std::list<std::string>& output_names, int index,
                          const exhaustive_setting& setting, check_run* run) {
+    refuse_constraints(*automaton);
     bddpp_manager* manager = automaton->manager_associe();
     automaton->wood_associee()->compute_dates();
     const std::string property_name = automaton->nom_output(index);

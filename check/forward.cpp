@@ -10,6 +10,7 @@
 #include "base/stop_request.h"
 #include "bdd/bdd.h"
 #include "check/checks.h"
+#include "check/constraints.h"
 #include "check/context.h"
 #include "check/initial_states.h"
 #include "check/property.h"
@@ -39,6 +40,7 @@ bool cube_implies(bddpp_manager* manager, const bdd& cube, const bdd& g) {
 
 int explore_forward(const std::string& rst_name, b_automaton* automaton, int index,
                     const forward_setting& setting, check_run* run) {
+    refuse_constraints(*automaton);
     bddpp_manager* manager = automaton->manager_associe();
     automaton->wood_associee()->compute_dates();
     bdd reached = manager->Bdd_zero();

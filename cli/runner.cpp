@@ -184,8 +184,7 @@ int run_checks(const batch_run& batch) {
 
     supervision plan;
     const bool racing = options.method == check_method::automatic;
-    plan.lanes = racing ? std::vector<check_method>{check_method::explore, check_method::ic3}
-                        : std::vector<check_method>{options.method};
+    plan.lanes = racing ? auto_lanes() : std::vector<check_method>{options.method};
     plan.jobs = std::min<int>(options.jobs, static_cast<int>(indices.size()));
     plan.timeout = options.timeout;
     plan.ceiling = ceiling;

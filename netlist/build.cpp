@@ -53,6 +53,10 @@ std::string refusal_of(const netlist& model, const blif_declaration_scan& scan) 
         if (!defined.insert(name).second)
             return "signal " + name + " is defined twice";
     }
+    for (const std::string& name : model.constraints) {
+        if (!scan.locals.count(name) || !defined.count(name))
+            return "constraint " + name + " is no signal of the model's logic";
+    }
     return "";
 }
 
@@ -93,5 +97,9 @@ built_automaton build_automaton(const netlist& model) {
     bddpp_manager* manager = declarations.manager_associe();
     built.automaton = std::make_unique<b_automaton>(&declarations, initial.data(),
                                                     manager->Bdd_one(), manager->Bdd_zero());
+    std::vector<long> constraints;
+    for (const std::string& name : model.constraints)
+        constraints.push_back(declarations.ident_associe(name));
+    built.automaton->set_constraint_variables(std::move(constraints));
     return built;
 }

@@ -17,5 +17,6 @@ struct built_automaton {
 // cover in the forest and makes the automaton; its equations are not yet ordered. Refuses
 // a netlist whose inputs and outputs overlap, a signal defined twice, a register or input
 // that a cover defines, a register that is also an input, and a register on two latches.
-// Every cover row must have one value per name.
+// Every cover row must have one value per name; each constraint must be a signal that a
+// cover defines and that is neither input, output nor register.
 built_automaton build_automaton(const netlist& model);

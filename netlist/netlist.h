@@ -30,4 +30,6 @@ struct netlist {
     std::vector<std::string> outputs;
     std::vector<netlist_register> registers;
     std::vector<netlist_cover> covers;
+    // Signals that must be 1 at every step of a run: a run ends where one is 0.
+    std::vector<std::string> constraints;
 };

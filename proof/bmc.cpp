@@ -24,6 +24,7 @@ struct bmc_engine::state {
     int next_variable = 2;
     std::vector<std::vector<int>> steps; // steps[t][node]: solver literal, 0 when not encoded
     std::map<aig_literal, int> refuted;  // depths (in steps) known to give no run, per literal
+    std::vector<int> held;               // by step: constraints_held_until
 
     int& slot(std::uint32_t node, std::size_t t) {
         while (steps.size() <= t) {
@@ -93,6 +94,24 @@ struct bmc_engine::state {
         return slot(root, root_step);
     }
 
+    // The literal that the constraints held at every step from 0 to t.
+    int constraints_held_until(std::size_t t) {
+        if (circuit.constraint() == and_inverter_graph::true_literal) {
+            return true_variable;
+        }
+        while (held.size() <= t) {
+            const int now = literal_at(circuit.constraint(), held.size());
+            if (held.empty()) {
+                held.push_back(now);
+            } else {
+                const int both = next_variable++;
+                add_and_clauses(solver, both, held.back(), now);
+                held.push_back(both);
+            }
+        }
+        return held[t];
+    }
+
     // The value of the node at step t in the solver's model; false when not encoded.
     bool model_value(std::uint32_t node, std::size_t t) {
         const int literal = t < steps.size() ? steps[t][node] : 0;
@@ -126,11 +145,12 @@ std::optional<run_choices> bmc_engine::shortest_run(aig_literal bad, int most_st
     for (int t = refuted; t < most_steps; ++t) {
         stop_if_requested();
         const int literal = s.literal_at(bad, static_cast<std::size_t>(t));
-        if (s.solver.solve({literal})) {
+        const int held = s.constraints_held_until(static_cast<std::size_t>(t));
+        if (s.solver.solve({literal, held})) {
             return s.run_found(static_cast<std::size_t>(t) + 1);
         }
         // No run of t + 1 steps makes it true: a fact of the model, kept for every question.
-        s.solver.add_clause({-literal});
+        s.solver.add_clause({-literal, -held});
         refuted = t + 1;
     }
     return std::nullopt;

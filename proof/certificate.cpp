@@ -132,6 +132,11 @@ void check_invariant(b_automaton& automaton, const std::vector<invariant_clause>
     equation_encoding encoding(automaton, solver);
     const long output_variable = 2L * registers + automaton.nb_inputs() + output;
     std::vector<long> roots{output_variable};
+    // The transitions that count are those on which the constraints hold.
+    for (long variable : automaton.constraint_variables()) {
+        solver.add_clause({encoding.variable(variable)});
+        roots.push_back(variable);
+    }
     for (const invariant_clause& clause : invariant) {
         std::vector<int> literals;
         for (const register_literal& literal : clause) {

@@ -88,6 +88,9 @@ sequential_circuit::sequential_circuit(b_automaton& automaton) {
              defined ? variable_literals[first_output + j] : and_inverter_graph::false_literal,
              defined});
     }
+    for (long variable : automaton.constraint_variables()) {
+        constraint_ = graph_.make_and(constraint_, variable_literals[variable]);
+    }
 
     register_of_node_.assign(graph_.node_count(), -1);
     free_signal_of_node_.assign(graph_.node_count(), -1);

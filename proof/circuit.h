@@ -41,6 +41,9 @@ public:
     const std::vector<circuit_register>& registers() const { return registers_; }
     const std::vector<circuit_free_signal>& free_signals() const { return free_signals_; }
     const std::vector<circuit_output>& outputs() const { return outputs_; }
+    // True on the steps where every invariant constraint holds (true_literal without any): a
+    // run is one of the model's only while it stays true.
+    aig_literal constraint() const { return constraint_; }
 
     // The register or free signal that a leaf stands for, or -1.
     int register_of(std::uint32_t node) const { return register_of_node_[node]; }
@@ -55,6 +58,7 @@ private:
     std::vector<circuit_register> registers_;
     std::vector<circuit_free_signal> free_signals_;
     std::vector<circuit_output> outputs_;
+    aig_literal constraint_ = and_inverter_graph::true_literal;
     std::vector<int> register_of_node_;
     std::vector<int> free_signal_of_node_;
 };

@@ -78,6 +78,10 @@ void ic3_frames::rebuild() {
     dead_clauses_ = 0;
     pending_retirement_ = 0;
     encoding_.bring_up_to_date(*solver_, encoded_);
+    // Every step the frames speak of is one where the constraints hold.
+    if (circuit_.constraint() != and_inverter_graph::true_literal) {
+        solver_->add_clause({solver_literal(circuit_.constraint())});
+    }
     initial_literal_ = new_variable();
     for (const circuit_register& r : circuit_.registers()) {
         if (!r.starts_free) {

@@ -106,7 +106,12 @@ struct ic3_engine::state {
         return values;
     }
 
-    cube lifted(const std::vector<aig_literal>& targets, sat_solver& solver) {
+    // The registers of the solver's model that keep the targets true, and the constraints
+    // with them, under its free values.
+    cube lifted(std::vector<aig_literal> targets, sat_solver& solver) {
+        if (circuit.constraint() != and_inverter_graph::true_literal) {
+            targets.push_back(circuit.constraint());
+        }
         return lifter.lift(targets, [&solver](std::uint32_t leaf) {
             return solver.value(solver_literal(plain_literal(leaf)));
         });
@@ -218,7 +223,7 @@ struct ic3_engine::state {
             std::vector<aig_literal> targets(current.states.size());
             std::transform(current.states.begin(), current.states.end(), targets.begin(),
                            [this](aig_literal literal) { return frames.next_of(literal); });
-            cube predecessor = lifted(targets, solver);
+            cube predecessor = lifted(std::move(targets), solver);
             std::vector<bool> free_values = free_values_of(solver);
             const int depth = current.depth + 1;
             queue.emplace(level, current.depth, index);
@@ -325,8 +330,8 @@ ic3_engine::~ic3_engine() = default;
 
 ic3_outcome ic3_engine::decide(aig_literal bad) {
     state& s = *state_;
-    const std::vector<int> cone = s.circuit.registers_in_cone({bad});
-    std::vector<aig_literal> roots{bad};
+    const std::vector<int> cone = s.circuit.registers_in_cone({bad, s.circuit.constraint()});
+    std::vector<aig_literal> roots{bad, s.circuit.constraint()};
     std::transform(cone.begin(), cone.end(), std::back_inserter(roots),
                    [&s](int k) { return s.circuit.registers()[k].next; });
     s.encoding.require(roots);

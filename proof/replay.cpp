@@ -75,6 +75,12 @@ void trace_replayer::replay(const trace& run) const {
                 fail(at_step(t) + manager.Name_var_by_index(variable) + " cannot be evaluated");
             }
         }
+        for (long variable : automaton.constraint_variables()) {
+            if (values[variable] != 1) {
+                fail(at_step(t) + "constraint " + manager.Name_var_by_index(variable) +
+                     " does not hold");
+            }
+        }
         for (std::size_t j = 0; j < outputs; ++j) {
             if (!output_has_value_[j]) {
                 continue;

@@ -104,6 +104,9 @@ trace run_from(const sequential_circuit& circuit, const run_choices& choices) {
             step.free_values.push_back(value);
         }
         simulator.evaluate();
+        if ((simulator.value(circuit.constraint()) & 1U) == 0) {
+            break;
+        }
         for (const circuit_output& output : circuit.outputs()) {
             step.outputs.push_back((simulator.value(output.value) & 1U) != 0);
         }
@@ -134,6 +137,7 @@ std::vector<run_choices> random_witnesses(const sequential_circuit& circuit,
     std::vector<std::vector<std::uint64_t>> history; // free words of each step since restart
     std::vector<std::size_t> kept_steps(64, 0);      // per run: steps to keep, 0 for none
     std::uint64_t kept_runs = 0;
+    std::uint64_t alive = 0; // the runs whose every step so far kept the constraints
 
     // The runs kept since the last restart, each cut after its last first meeting.
     auto keep_runs = [&]() {
@@ -164,6 +168,7 @@ std::vector<run_choices> random_witnesses(const sequential_circuit& circuit,
             keep_runs();
             simulator.restart();
             history.clear();
+            alive = ~std::uint64_t{0};
             for (std::size_t k = 0; k < registers; ++k) {
                 if (circuit.registers()[k].starts_free) {
                     start[k] = random.next();
@@ -180,12 +185,13 @@ std::vector<run_choices> random_witnesses(const sequential_circuit& circuit,
         }
         history.push_back(std::move(words));
         simulator.evaluate();
+        alive &= simulator.value(circuit.constraint());
         for (std::size_t q = 0; q < wanted.size(); ++q) {
             if (met[q]) {
                 continue;
             }
             const aig_literal output = circuit.outputs()[wanted[q].output].value;
-            const std::uint64_t hits = simulator.value(invert_if(output, !wanted[q].value));
+            const std::uint64_t hits = simulator.value(invert_if(output, !wanted[q].value)) & alive;
             if (hits == 0) {
                 continue;
             }

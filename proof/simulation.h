@@ -40,7 +40,8 @@ private:
     std::vector<std::uint64_t> next_;
 };
 
-// The run from the chosen start under the free values of each step.
+// The run from the chosen start under the free values of each step, up to the first step
+// where a constraint does not hold.
 trace run_from(const sequential_circuit& circuit, const run_choices& choices);
 // The same with every register that starts free at 0.
 trace run_of(const sequential_circuit& circuit, const std::vector<std::vector<bool>>& free_values);

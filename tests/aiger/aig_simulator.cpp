@@ -80,7 +80,10 @@ const std::vector<aiger_literal>& properties_of(const aiger_file& file) {
 }
 
 bool property_reachable(const aiger_file& file, std::size_t property) {
-    const aiger_literal bad = properties_of(file)[property];
+    return literal_reachable(file, properties_of(file)[property]);
+}
+
+bool literal_reachable(const aiger_file& file, aiger_literal bad) {
     const std::size_t latches = file.latches.size();
     const unsigned inputs = 1U << file.inputs.size();
     std::set<unsigned> seen;

@@ -15,6 +15,8 @@ const std::vector<aiger_literal>& properties_of(const aiger_file& file);
 // where the property is 1 and every constraint held at every step so far, that one
 // included. Tries every state and input: small files only.
 bool property_reachable(const aiger_file& file, std::size_t property);
+// The same for any literal of the file.
+bool literal_reachable(const aiger_file& file, aiger_literal literal);
 
 // Replays a witness text on the file: "" when it is a well-formed witness of the property
 // whose last step reaches it under the constraints, else what is wrong with it.

@@ -85,13 +85,15 @@ TEST(AigerLoad, OutputsByNameAndRefusals) {
     EXPECT_EQ(load_model("aiger_load/missing.aig").message, "file not found!");
 }
 
-// Every property of random files: exploration, IC3 and bounded model checking (deep
-// enough for these few states) agree with the simulator.
+// Every property of random files, both values: IC3 and bounded model checking (deep
+// enough for these few states) agree with the simulator, and so does exploration on the
+// files without constraints, which it refuses.
 TEST(AigerLoad, VerdictsOfEveryMethodAgreeWithTheSimulator) {
     const random_aiger_shape shapes[] = {
         {false, false, false}, {true, false, false}, {true, true, false}, {true, true, true}};
     int reachable = 0;
     int unreachable = 0;
+    int constrained = 0;
     for (const random_aiger_shape& shape : shapes) {
         for (std::uint32_t seed = 0; seed < 60; ++seed) {
             const std::string text = random_aiger(seed, shape);
@@ -99,6 +101,7 @@ TEST(AigerLoad, VerdictsOfEveryMethodAgreeWithTheSimulator) {
             const aiger_file file = read_file(text);
             blif_load_result model = load_model(written("random.aag", text));
             ASSERT_TRUE(model.loaded) << model.message;
+            ASSERT_EQ(model.automaton->constraint_variables().size(), file.constraints.size());
             proof_session session(*model.automaton, 40);
             const std::list<std::string> names(model.output_names.begin(),
                                                model.output_names.end());
@@ -106,25 +109,56 @@ TEST(AigerLoad, VerdictsOfEveryMethodAgreeWithTheSimulator) {
                 const int property = model.property_numbers[k];
                 if (property < 0)
                     continue;
-                const bool bad = property_reachable(file, static_cast<std::size_t>(property));
-                (bad ? reachable : unreachable) += 1;
+                const aiger_literal literal =
+                    properties_of(file)[static_cast<std::size_t>(property)];
                 const int output = static_cast<int>(k);
+                for (const bool value : {true, false}) {
+                    const bool met = literal_reachable(file, value ? literal : literal ^ 1U);
+                    (met ? reachable : unreachable) += 1;
+                    EXPECT_EQ(session.answer(output, value, proof_method::ic3).verdict,
+                              met ? reach_verdict::reachable : reach_verdict::unreachable)
+                        << "ic3, output " << k << " value " << value;
+                    EXPECT_EQ(session.answer(output, value, proof_method::bmc).verdict,
+                              met ? reach_verdict::reachable : reach_verdict::bounded)
+                        << "bmc, output " << k << " value " << value;
+                }
+                if (!file.constraints.empty()) {
+                    ++constrained;
+                    continue;
+                }
                 const bool explored_safe =
                     check_always_false_property(model.rst_name, model.automaton.get(), names,
                                                 output, nullptr) != 0;
-                EXPECT_EQ(explored_safe, !bad) << "explore, output " << k;
-                EXPECT_EQ(session.answer(output, true, proof_method::ic3).verdict,
-                          bad ? reach_verdict::reachable : reach_verdict::unreachable)
-                    << "ic3, output " << k;
-                EXPECT_EQ(session.answer(output, true, proof_method::bmc).verdict,
-                          bad ? reach_verdict::reachable : reach_verdict::bounded)
-                    << "bmc, output " << k;
+                EXPECT_EQ(explored_safe, !literal_reachable(file, literal))
+                    << "explore, output " << k;
             }
         }
     }
-    // Both verdicts are well represented.
-    EXPECT_GT(reachable, 40);
-    EXPECT_GT(unreachable, 40);
+    // Both verdicts are well represented, constraints included.
+    EXPECT_GT(reachable, 80);
+    EXPECT_GT(unreachable, 80);
+    EXPECT_GT(constrained, 60);
+}
+
+// Exploration refuses a model with constraints, whichever check runs, before it writes a
+// report.
+TEST(AigerLoadDeathTest, ExplorationRefusesConstraints) {
+    // A latch that holds the last input, which the constraint keeps at 0.
+    const std::string path = written("constrained.aag", "aag 2 1 1 0 0 1 1\n2\n4 2\n4\n3\n");
+    blif_load_result model = load_model(path);
+    ASSERT_TRUE(model.loaded) << model.message;
+    const std::list<std::string> names(model.output_names.begin(), model.output_names.end());
+    using check = int (*)(std::string, b_automaton*, std::list<std::string>, int, check_run*);
+    for (check run :
+         {check_always_true_property, check_always_false_property, check_exists_true_property,
+          check_exists_false_property, check_exh_exists_true_property,
+          check_exh_exists_false_property, check_backward_always_false_property}) {
+        EXPECT_EXIT(run(model.rst_name, model.automaton.get(), names, 0, nullptr),
+                    testing::ExitedWithCode(1),
+                    "^the model has 1 invariant constraint: exploration does not read them. "
+                    "--method ic3 decides this check.\n$");
+    }
+    EXPECT_FALSE(fs::exists(model.rst_name));
 }
 
 } // namespace

@@ -60,6 +60,45 @@ TEST_F(AigerCommand, BinaryFileWithEveryCheck) {
               "b1  exists-false           VERIFIED      ic3  trace 1 steps  T s\n");
 }
 
+// Input x, latch a' = x; x_low = !x; b0 = a; the constraint keeps x at 0. Every step
+// counts only where x is 0: a stays 0 and x_low is always 1.
+const char* const constrained_model = "aag 2 1 1 1 0 1 1\n2\n4 2\n3\n4\n3\ni0 x\nl0 a\no0 x_low\n";
+
+TEST_F(AigerCommand, ConstraintsRestrictEveryStepOfTheProofEngine) {
+    write_file(dir / "constrained.aag", constrained_model);
+    const std::string answers =
+        "b0     always-true            NOT VERIFIED  ic3  trace 1 steps  T s\n"
+        "b0     always-false           VERIFIED      ic3  invariant 1 clauses  frames 2  T s\n"
+        "b0     exists-true            NOT VERIFIED  ic3  invariant 1 clauses  frames 2  T s\n"
+        "b0     exists-false           VERIFIED      ic3  trace 1 steps  T s\n"
+        "x_low  always-true            VERIFIED      ic3  invariant 1 clauses  frames 2  T s\n"
+        "x_low  always-false           NOT VERIFIED  ic3  trace 1 steps  T s\n"
+        "x_low  exists-true            VERIFIED      ic3  trace 1 steps  T s\n"
+        "x_low  exists-false           NOT VERIFIED  ic3  invariant 1 clauses  frames 2  T s\n";
+    // In the race of auto, exploration stops at once, and bounded model checking limited to
+    // one step has no answer where IC3 has an invariant: IC3 answers every check.
+    for (const char* method : {"ic3", "auto --depth 1"}) {
+        SCOPED_TRACE(method);
+        const command_result result =
+            run(std::string("--witness w.txt --method ") + method + " constrained.aag");
+        EXPECT_EQ(result.status, 3) << result.err;
+        EXPECT_EQ(without_times(result.out), answers);
+        EXPECT_EQ(read_file(dir / "w.txt"), "0\nb0\n.\n");
+    }
+}
+
+TEST_F(AigerCommand, ExplorationStopsOnConstraints) {
+    write_file(dir / "constrained.aag", constrained_model);
+    const command_result result = run("-c always-false constrained.aag");
+    EXPECT_EQ(result.status, 1) << result.err;
+    const std::string why = "the model has 1 invariant constraint: exploration does not read "
+                            "them. --method ic3 decides this check.";
+    EXPECT_EQ(without_times(result.out),
+              "b0     always-false           STOPPED       findings 0  states 0  T s  " + why +
+                  "\nx_low  always-false           STOPPED       findings 0  states 0  T s  " +
+                  why + "\n");
+}
+
 TEST_F(AigerCommand, MalformedFileExitsWithItsReason) {
     write_file(dir / "bad.aag", "aag 1 1 0 1 0\n2\n4\n");
     const command_result result = run("bad.aag");

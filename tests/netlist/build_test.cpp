@@ -99,20 +99,26 @@ TEST(NetlistBuild, RefusesWhatNoLayoutHolds) {
         const char* refusal;
     };
     const std::vector<refused_case> cases = {
-        {"input and output", {{"a"}, {"a"}, {}, {}}, "signal a is both an input and an output"},
-        {"input defined", {{"a"}, {}, {}, {{{"a"}, {{1}}}}}, "input a is defined by logic"},
+        {"input and output", {{"a"}, {"a"}, {}, {}, {}}, "signal a is both an input and an output"},
+        {"input defined", {{"a"}, {}, {}, {{{"a"}, {{1}}}}, {}}, "input a is defined by logic"},
         {"register defined",
-         {{}, {}, {{"n", "q", initial_value::zero}}, {{{"q"}, {}}}},
+         {{}, {}, {{"n", "q", initial_value::zero}}, {{{"q"}, {}}}, {}},
          "register q is defined by logic as well as by its latch"},
         {"defined twice",
-         {{}, {"y"}, {}, {{{"y"}, {}}, {{"y"}, {{1}}}}},
+         {{}, {"y"}, {}, {{{"y"}, {}}, {{"y"}, {{1}}}}, {}},
          "signal y is defined twice"},
         {"register on two lines",
-         {{}, {}, {{"n", "q", initial_value::zero}, {"m", "q", initial_value::one}}, {}},
+         {{}, {}, {{"n", "q", initial_value::zero}, {"m", "q", initial_value::one}}, {}, {}},
          "register q is on two latches"},
         {"register and input",
-         {{"q"}, {}, {{"n", "q", initial_value::zero}}, {}},
+         {{"q"}, {}, {{"n", "q", initial_value::zero}}, {}, {}},
          "register q is also an input"},
+        {"constraint on an input",
+         {{"a"}, {}, {}, {}, {"a"}},
+         "constraint a is no signal of the model's logic"},
+        {"constraint without logic",
+         {{"a"}, {"y"}, {}, {{{"a", "y"}, {{1, 1}}}}, {"c"}},
+         "constraint c is no signal of the model's logic"},
     };
     for (const refused_case& c : cases) {
         const built_automaton built = build_automaton(c.model);

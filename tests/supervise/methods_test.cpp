@@ -73,9 +73,8 @@ TEST(SupervisedMethods, EveryMethodGivesTheVerdictsOfTheSimulationFromEveryIniti
         for (check_method method : methods) {
             SCOPED_TRACE(method_name(method));
             supervision plan;
-            plan.lanes = method == check_method::automatic
-                             ? std::vector<check_method>{check_method::explore, check_method::ic3}
-                             : std::vector<check_method>{method};
+            plan.lanes = method == check_method::automatic ? auto_lanes()
+                                                           : std::vector<check_method>{method};
             plan.ranges.emplace_back(0, static_cast<int>(setup.tasks.size()));
             plan.on_outcome = [&](int task, int lane, const check_outcome& result) {
                 check_outcome outcome = result;
