@@ -3,6 +3,6 @@
 
 class b_automaton;
 
-// Ends the check (status 1) with a message on the standard error stream when the model has
+// Stops the check (check_stopped, with the message the user sees) when the model has
 // invariant constraints; returns otherwise.
 void refuse_constraints(const b_automaton& automaton);

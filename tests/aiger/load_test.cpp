@@ -10,6 +10,7 @@
 #include "aig_simulator.h"
 #include "aiger/to_netlist.h"
 #include "automaton/automaton.h"
+#include "base/stop_request.h"
 #include "check/checks.h"
 #include "load/model_load.h"
 #include "proof/session.h"
@@ -141,22 +142,26 @@ TEST(AigerLoad, VerdictsOfEveryMethodAgreeWithTheSimulator) {
 }
 
 // Exploration refuses a model with constraints, whichever check runs, before it writes a
-// report.
-TEST(AigerLoadDeathTest, ExplorationRefusesConstraints) {
+// report: the check stops, and the caller goes on.
+TEST(AigerLoad, ExplorationRefusesConstraints) {
     // A latch that holds the last input, which the constraint keeps at 0.
     const std::string path = written("constrained.aag", "aag 2 1 1 0 0 1 1\n2\n4 2\n4\n3\n");
     blif_load_result model = load_model(path);
     ASSERT_TRUE(model.loaded) << model.message;
+    fs::remove(model.rst_name);
     const std::list<std::string> names(model.output_names.begin(), model.output_names.end());
     using check = int (*)(std::string, b_automaton*, std::list<std::string>, int, check_run*);
     for (check run :
          {check_always_true_property, check_always_false_property, check_exists_true_property,
           check_exists_false_property, check_exh_exists_true_property,
           check_exh_exists_false_property, check_backward_always_false_property}) {
-        EXPECT_EXIT(run(model.rst_name, model.automaton.get(), names, 0, nullptr),
-                    testing::ExitedWithCode(1),
-                    "^the model has 1 invariant constraint: exploration does not read them. "
-                    "--method ic3 decides this check.\n$");
+        try {
+            run(model.rst_name, model.automaton.get(), names, 0, nullptr);
+            ADD_FAILURE() << "the check ran";
+        } catch (const check_stopped& stop) {
+            EXPECT_STREQ(stop.what(), "the model has 1 invariant constraint: exploration does "
+                                      "not read them. --method ic3 decides this check.");
+        }
     }
     EXPECT_FALSE(fs::exists(model.rst_name));
 }

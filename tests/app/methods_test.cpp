@@ -201,4 +201,24 @@ TEST_F(MethodsTest, AutoAnswersWhereTheExplorationGivesUp) {
                                                       "VERIFIED!\n\n(answered by ic3 in "));
 }
 
+// Exploration stops on a model with invariant constraints: the window says why and stays,
+// with the model loaded, and auto answers the same check.
+TEST_F(MethodsTest, ConstraintsStopTheExplorationButNotTheWindow) {
+    // A latch that holds the last input, which the constraint keeps at 0.
+    load(write_model("constrained.aag", "aag 2 1 1 0 0 1 1\n2\n4 2\n4\n3\n"));
+    pick(0);
+    press(run.ui.always_false_button);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "the model has 1 invariant constraint: exploration does not read "
+                                "them. --method ic3 decides this check.");
+    EXPECT_TRUE(run.automaton);
+
+    run.ui.method_choice->value(1);
+    press(run.ui.method_choice);
+    press(run.ui.always_false_button);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_THAT(messages[1].text, testing::StartsWith("output b0 always false: \n\n PROPERTY "
+                                                      "VERIFIED!\n\n(answered by ic3 in "));
+}
+
 } // namespace
