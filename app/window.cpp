@@ -57,7 +57,7 @@ wintrelvane_interface::wintrelvane_interface() {
     method_choice->add("explore|auto|ic3|bmc");
     method_choice->value(0);
     method_choice->tooltip("explore: every reachable state, one at a time\n"
-                           "auto: exploration, IC3 and bmc side by side, the first answer wins\n"
+                           "auto: exploration and IC3 side by side, the first answer wins\n"
                            "ic3: proof by inductive invariant\n"
                            "bmc: search for a trace of at most depth steps (bounded)");
     depth_input = new Fl_Int_Input(645, 26, 35, 30, "depth:");
@@ -129,7 +129,7 @@ void show_method_choice(wintrelvane_interface& ui) {
             button->deactivate();
         }
     }
-    if (method == check_method::bmc || method == check_method::automatic) {
+    if (method == check_method::bmc) {
         ui.depth_input->activate();
     } else {
         ui.depth_input->deactivate();

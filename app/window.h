@@ -39,7 +39,7 @@ struct wintrelvane_interface {
     Fl_Button* backtrack_button;
     // Added after the original widgets, so that those keep their order in the window.
     Fl_Choice* method_choice;  // items in the order of the methods below
-    Fl_Int_Input* depth_input; // bmc's depth, active while bmc or auto is chosen
+    Fl_Int_Input* depth_input; // bmc's depth, active while bmc is chosen
     Fl_Box* progress_box;      // under the computing box: how far the check has gone
     Fl_Button* stop_button;
     Fl_Button* report_button;
@@ -58,12 +58,11 @@ void show_check_buttons(wintrelvane_interface& ui);
 
 // The method of the method choice's item.
 check_method chosen_method(const wintrelvane_interface& ui);
-// The depth for bmc, alone or in auto: the field's value, or 50 when it holds no positive
-// number.
+// The depth for bmc: the field's value, or 50 when it holds no positive number.
 int chosen_depth(const wintrelvane_interface& ui);
 
 // Greys out what the chosen method does not offer: the exhaustive checks are explorations
-// only, the depth is bmc's and auto's.
+// only, the depth is bmc's.
 void show_method_choice(wintrelvane_interface& ui);
 
 // While a check runs only Stop answers; afterwards everything does again, apart from the

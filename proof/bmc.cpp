@@ -139,6 +139,11 @@ bmc_engine::bmc_engine(const sequential_circuit& circuit)
 
 bmc_engine::~bmc_engine() = default;
 
+int bmc_engine::steps_refuted(aig_literal bad) const {
+    const auto found = state_->refuted.find(bad);
+    return found == state_->refuted.end() ? 0 : found->second;
+}
+
 std::optional<run_choices> bmc_engine::shortest_run(aig_literal bad, int most_steps) {
     state& s = *state_;
     int& refuted = s.refuted[bad];

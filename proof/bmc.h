@@ -23,6 +23,8 @@ public:
     // A shortest run from an initial state, of at most `most_steps` steps, whose last step
     // makes the literal true; nothing when there is none. Polls the stop request.
     std::optional<run_choices> shortest_run(aig_literal bad, int most_steps);
+    // The number of steps up to which no run makes the literal true, as found so far.
+    int steps_refuted(aig_literal bad) const;
 
 private:
     struct state;

@@ -4,6 +4,7 @@
 #include "proof/ic3.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -32,6 +33,14 @@ struct obligation {
 // Lowest frame first, then the shortest chain.
 using queue_entry = std::tuple<int, int, int>; // level, depth, obligation index
 
+// Thrown from the poll points when the time given to one call of decide ran out.
+struct time_given_spent {};
+
+double steady_seconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
 } // namespace
 
 struct ic3_engine::state {
@@ -56,6 +65,14 @@ struct ic3_engine::state {
     std::vector<obligation> obligations;
     std::priority_queue<queue_entry, std::vector<queue_entry>, std::greater<>> queue;
     std::map<cube, failed_push> failed_pushes;
+    double pause_at = 0; // when the current call pauses; 0 for never
+
+    void poll() const {
+        stop_if_requested();
+        if (pause_at > 0 && steady_seconds() > pause_at) {
+            throw time_given_spent();
+        }
+    }
 
     std::vector<signed char> state_of(sat_solver& solver) const {
         const std::vector<circuit_register>& registers = circuit.registers();
@@ -197,7 +214,7 @@ struct ic3_engine::state {
     // obligation whose states contain the initial state.
     int block_obligations(int top) {
         while (!queue.empty()) {
-            stop_if_requested();
+            poll();
             const int index = std::get<2>(queue.top());
             queue.pop();
             obligation& current = obligations[index];
@@ -241,7 +258,7 @@ struct ic3_engine::state {
     // the obligation of a counterexample.
     int block_bad_states(aig_literal bad, int top) {
         while (!frames.cannot_reach(top, bad)) {
-            stop_if_requested();
+            poll();
             sat_solver& solver = frames.solver();
             std::vector<bool> free_values = free_values_of(solver);
             cube states = lifted({bad}, solver);
@@ -266,7 +283,7 @@ struct ic3_engine::state {
         for (int level = 1; level < top; ++level) {
             const std::vector<cube> lemmas = frames.lemmas_at(level);
             for (const cube& lemma : lemmas) {
-                stop_if_requested();
+                poll();
                 if (!frames.has_lemma(lemma, level) || push_still_fails(lemma, level)) {
                     continue;
                 }
@@ -328,7 +345,19 @@ ic3_engine::ic3_engine(const sequential_circuit& circuit)
 
 ic3_engine::~ic3_engine() = default;
 
-ic3_outcome ic3_engine::decide(aig_literal bad) {
+ic3_outcome ic3_engine::decide(aig_literal bad, double seconds) {
+    state_->pause_at = seconds > 0 ? steady_seconds() + seconds : 0;
+    try {
+        return decide_within(bad);
+    } catch (const time_given_spent&) {
+        ic3_outcome outcome;
+        outcome.paused = true;
+        outcome.frames = state_->frames.top();
+        return outcome;
+    }
+}
+
+ic3_outcome ic3_engine::decide_within(aig_literal bad) {
     state& s = *state_;
     const std::vector<int> cone = s.circuit.registers_in_cone({bad, s.circuit.constraint()});
     std::vector<aig_literal> roots{bad, s.circuit.constraint()};

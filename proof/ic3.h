@@ -3,7 +3,7 @@
 // the last frame through proof obligations, handled lowest frame first; a blocked cube is
 // generalized by dropping literals (with the solver's failed assumptions) and pushed to
 // the highest frame it holds in; lemmas are propagated until two frames agree. Frames and
-// lemmas stay for the next literal asked.
+// lemmas stay for the next literal asked, and for the same literal after a pause.
 #pragma once
 
 #include <memory>
@@ -15,6 +15,7 @@
 class sequential_circuit;
 
 struct ic3_outcome {
+    bool paused = false; // the time given ran out before an answer
     bool reachable = false;
     // When reachable: a run from an initial state whose last step makes the literal true,
     // given by the registers' values at its start (by register number) and the free
@@ -38,10 +39,14 @@ public:
     ic3_engine(const ic3_engine&) = delete;
     ic3_engine& operator=(const ic3_engine&) = delete;
 
-    // Polls the stop request; throws check_stopped when asked to stop.
-    ic3_outcome decide(aig_literal bad);
+    // Polls the stop request; throws check_stopped when asked to stop. With a positive
+    // `seconds`, pauses once that much time has passed: the outcome is then `paused`, and
+    // asking again goes on from the frames and lemmas found so far.
+    ic3_outcome decide(aig_literal bad, double seconds = 0);
 
 private:
+    ic3_outcome decide_within(aig_literal bad);
+
     struct state;
     std::unique_ptr<state> state_;
 };

@@ -4,6 +4,7 @@
 // invariants are checked on the way out.
 #include "proof/session.h"
 
+#include <chrono>
 #include <stdexcept>
 
 #include "proof/bmc.h"
@@ -20,6 +21,17 @@ const char* const simulation_origin = "random simulation";
 const char* const ic3_origin = "ic3";
 const char* const bmc_origin = "bounded model checking";
 const char* const structure_origin = "no equation defines the output";
+
+// IC3 runs in turns, the first this long, each twice the one before; after each, bounded
+// model checking unrolls deeper for a quarter of that time, since a deep trace can come
+// sooner that way. Checks that IC3 answers within its first turn never unroll.
+constexpr double first_ic3_turn_seconds = 1.0;
+constexpr double unrolling_share = 0.25;
+
+double steady_seconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
 
 proof_answer answer_of(int output, bool value, proof_method method, reach_verdict verdict,
                        const std::string& found_by) {
@@ -113,7 +125,23 @@ proof_answer proof_session::by_ic3(int output, bool value) {
     if (!engines_->ic3) {
         engines_->ic3 = std::make_unique<ic3_engine>(*circuit_);
     }
-    const ic3_outcome outcome = engines_->ic3->decide(bad_literal(output, value));
+    const std::uint32_t bad = bad_literal(output, value);
+    ic3_outcome outcome;
+    for (double turn = first_ic3_turn_seconds;; turn *= 2) {
+        outcome = engines_->ic3->decide(bad, turn);
+        if (!outcome.paused) {
+            break;
+        }
+        if (auto run = unroll_deeper(bad, turn * unrolling_share)) {
+            learn_run(*run, bmc_origin);
+            auto known = known_runs_.find({output, value});
+            if (known == known_runs_.end()) {
+                throw proof_internal_error(
+                    "the run found by bounded model checking does not give the value sought");
+            }
+            return reachable_answer(output, value, proof_method::ic3, known->second, bmc_origin);
+        }
+    }
     if (outcome.reachable) {
         learn_run({outcome.start, outcome.free_values}, ic3_origin);
         auto known = known_runs_.find({output, value});
@@ -131,6 +159,20 @@ proof_answer proof_session::by_ic3(int output, bool value) {
     result.invariant = clauses_of(*circuit_, outcome.invariant);
     check_invariant(automaton_, result.invariant, output, value);
     return result;
+}
+
+std::optional<run_choices> proof_session::unroll_deeper(std::uint32_t bad, double seconds) {
+    if (!engines_->bmc) {
+        engines_->bmc = std::make_unique<bmc_engine>(*circuit_);
+    }
+    const double end = steady_seconds() + seconds;
+    while (steady_seconds() < end) {
+        const int steps = engines_->bmc->steps_refuted(bad) + 1;
+        if (auto run = engines_->bmc->shortest_run(bad, steps)) {
+            return run;
+        }
+    }
+    return std::nullopt;
 }
 
 proof_answer proof_session::by_bmc(int output, bool value) {

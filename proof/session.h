@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -80,6 +81,9 @@ private:
     proof_answer reachable_answer(int output, bool value, proof_method method,
                                   const known_run& known, const std::string& found_by);
     proof_answer by_ic3(int output, bool value);
+    // Unrolls the circuit step by step for about that long; a shortest run that makes the
+    // literal true when one comes within the depths reached.
+    std::optional<run_choices> unroll_deeper(std::uint32_t bad, double seconds);
     proof_answer by_bmc(int output, bool value);
     proof_answer without_value(int output, bool value, proof_method method);
 

@@ -19,8 +19,8 @@ enum class check_kind {
 std::string check_name(check_kind check);
 
 // How the checks are answered: by exploring the reachable states one at a time, by the
-// SAT-based proof engine (proof/), or by exploration, IC3 and bounded model checking side by
-// side, the first complete answer winning (--method auto).
+// SAT-based proof engine (proof/), or by exploration and IC3 side by side, the first
+// complete answer winning (--method auto).
 enum class check_method { explore, ic3, bmc, automatic };
 
 // The name of a method as --method takes it ("explore", "ic3", "bmc", "auto").

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -23,9 +24,9 @@ namespace {
 
 // How long a worker may take to stop after it was asked before it is killed.
 constexpr double grace_seconds = 2.0;
-// In a race, how long an answer waits for those of the lanes before its own (exploration,
-// then IC3): on checks that several answer quickly, every run then gives the same line.
-constexpr double earlier_lane_preference_seconds = 0.25;
+// In a race, how long an answer of another lane waits for the first lane's (exploration):
+// on checks that both answer quickly, every run then gives the same line.
+constexpr double first_lane_preference_seconds = 0.25;
 constexpr int watch_milliseconds = 20;
 
 double steady_seconds() {
@@ -51,20 +52,11 @@ struct worker_process {
     bool idle() const { return next >= last; }
 };
 
-// In a race, the answer of the earliest lane that answered, waiting for the lanes before it.
+// In a race, an answer of a lane other than the first, waiting for the first lane's.
 struct waiting_answer {
     check_outcome outcome;
     int lane = -1;    // -1: none waits
-    double until = 0; // when it wins if no lane before it has answered
-};
-
-// Where a lane stands on a task in a race.
-enum class lane_state : char { open, answered, stopped };
-
-// The outcome a lane gave, kept for when it decides the task.
-struct lane_outcome {
-    check_outcome outcome;
-    int lane = -1; // -1: none
+    double until = 0; // when it wins if the first lane has not answered
 };
 
 std::string exit_text(int status) {
@@ -82,11 +74,8 @@ class supervisor {
 public:
     supervisor(const worker_setup& setup, supervision& plan)
         : setup_(setup), plan_(plan), racing_(plan.lanes.size() > 1), outcomes_(setup.tasks.size()),
-          winners_(setup.tasks.size(), 0),
-          lane_states_(setup.tasks.size(),
-                       std::vector<lane_state>(plan.lanes.size(), lane_state::open)),
-          waiting_(setup.tasks.size()), last_stops_(setup.tasks.size()),
-          figures_(setup.tasks.size()) {}
+          winners_(setup.tasks.size(), 0), failures_(setup.tasks.size()),
+          waiting_(setup.tasks.size()), figures_(setup.tasks.size()) {}
 
     ~supervisor() { end_all(); }
     supervisor(const supervisor&) = delete;
@@ -137,7 +126,9 @@ private:
         }
         for (int task = 0; task < static_cast<int>(outcomes_.size()); ++task) {
             const std::size_t t = static_cast<std::size_t>(task);
-            if (outcomes_[t] || !may_answer(t, lane)) {
+            const bool answered = outcomes_[t] || waiting_[t].lane == lane;
+            if (answered || failures_[t][static_cast<std::size_t>(lane)] ||
+                !lane_runs(plan_.lanes[static_cast<std::size_t>(lane)], setup_.tasks[t].check)) {
                 continue;
             }
             const bool held = std::any_of(workers_.begin(), workers_.end(), [&](const auto& w) {
@@ -309,61 +300,42 @@ private:
         }
     }
 
-    // Whether the lane may still answer the task: it runs such checks and has neither
-    // answered nor stopped on it.
+    // Whether the lane may still answer the task: it runs such checks and did not stop on it.
     bool may_answer(std::size_t t, int lane) const {
-        return lane_states_[t][static_cast<std::size_t>(lane)] == lane_state::open &&
+        return !failures_[t][static_cast<std::size_t>(lane)] &&
                lane_runs(plan_.lanes[static_cast<std::size_t>(lane)], setup_.tasks[t].check);
     }
 
-    // A lane ended a task. Without a race its outcome stands. In a race an answer waits a
-    // moment for those of the lanes before it (take_waiting_answers), and wins once none of
-    // them can answer any more; the other lanes drop the check. A bounded answer of bounded
-    // model checking is no answer there: that lane stopped. When no lane can answer, the
-    // last stop stands.
+    // A lane ended a task. Without a race its outcome stands. In a race an answer of the
+    // first lane wins at once; another lane's answer waits a moment for the first lane's
+    // (take_waiting_answers), then wins; the other lane drops the check. A stop stands once
+    // no other lane can answer.
     void settle(int task, int lane, const check_outcome& outcome) {
         const std::size_t t = static_cast<std::size_t>(task);
         if (outcomes_[t] || outcome.stopped == abandoned_text) {
             return;
         }
-        if (!racing_ || outcome.internal_error) {
-            decide(task, lane, outcome);
-            return;
-        }
-        const bool answered = outcome.stopped.empty() && outcome.bounded < 0;
-        lane_states_[t][static_cast<std::size_t>(lane)] =
-            answered ? lane_state::answered : lane_state::stopped;
-        if (answered && (waiting_[t].lane < 0 || lane < waiting_[t].lane)) {
-            const double until = waiting_[t].lane < 0
-                                     ? steady_seconds() + earlier_lane_preference_seconds
-                                     : waiting_[t].until;
-            waiting_[t] = waiting_answer{outcome, lane, until};
-        } else if (!answered && (!outcome.stopped.empty() || last_stops_[t].lane < 0)) {
-            last_stops_[t] = lane_outcome{outcome, lane};
-        }
-        resolve(t);
-    }
-
-    // Decides the task once its waiting answer can no longer be bettered, or once no lane
-    // can answer it.
-    void resolve(std::size_t t) {
-        const int task = static_cast<int>(t);
-        const int lanes = waiting_[t].lane >= 0 ? waiting_[t].lane : lane_count();
-        for (int before = 0; before < lanes; ++before) {
-            if (may_answer(t, before)) {
+        if (racing_ && !outcome.stopped.empty() && !outcome.internal_error) {
+            failures_[t][static_cast<std::size_t>(lane)] = true;
+            if (waiting_[t].lane >= 0) {
+                const waiting_answer answer = waiting_[t];
+                decide(task, answer.lane, answer.outcome);
                 return;
             }
+            for (int other = 0; other < lane_count(); ++other) {
+                if (may_answer(t, other)) {
+                    return;
+                }
+            }
+        } else if (racing_ && lane != 0 && outcome.stopped.empty() && may_answer(t, 0)) {
+            waiting_[t] =
+                waiting_answer{outcome, lane, steady_seconds() + first_lane_preference_seconds};
+            return;
         }
-        if (waiting_[t].lane >= 0) {
-            const waiting_answer answer = waiting_[t];
-            decide(task, answer.lane, answer.outcome);
-        } else {
-            const lane_outcome stop = last_stops_[t];
-            decide(task, stop.lane, stop.outcome);
-        }
+        decide(task, lane, outcome);
     }
 
-    // Answers that waited long enough for those of the lanes before them.
+    // Answers that waited long enough for the first lane's.
     void take_waiting_answers() {
         const double now = steady_seconds();
         for (std::size_t t = 0; t < waiting_.size(); ++t) {
@@ -510,11 +482,9 @@ private:
     const bool racing_;
     std::vector<std::unique_ptr<worker_process>> workers_;
     std::vector<std::optional<check_outcome>> outcomes_;
-    std::vector<int> winners_; // the lane that gave each outcome
-    // In a race, per task: where each lane stands, the answer waiting, the last stop.
-    std::vector<std::vector<lane_state>> lane_states_;
-    std::vector<waiting_answer> waiting_;
-    std::vector<lane_outcome> last_stops_;
+    std::vector<int> winners_;                  // the lane that gave each outcome
+    std::vector<std::array<bool, 2>> failures_; // in a race: the lanes that stopped on a task
+    std::vector<waiting_answer> waiting_;       // in a race, per task
     std::vector<worker_record> figures_;
     int delivered_ = 0;
     std::string error_;
@@ -535,7 +505,7 @@ struct sigaction ignore_broken_pipes() {
 } // namespace
 
 std::vector<check_method> auto_lanes() {
-    return {check_method::explore, check_method::ic3, check_method::bmc};
+    return {check_method::explore, check_method::ic3};
 }
 
 bool lane_runs(check_method method, check_kind check) {

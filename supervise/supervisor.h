@@ -1,6 +1,6 @@
 // The caller's side of its worker processes: hands them the tasks, keeps each check
 // within its time and the whole run within the memory ceiling, starts a new worker after a
-// check that stopped, races the methods on each check with --method auto, and gives back
+// check that stopped, races two methods on each check with --method auto, and gives back
 // every outcome in task order.
 #pragma once
 
@@ -17,8 +17,8 @@
 
 struct supervision {
     // The methods that run the tasks, each in its own lane of `jobs` workers. One lane runs
-    // ranges of tasks in order; several lanes race on each task, the first answer winning
-    // (an earlier lane's if it comes within a moment) and the other lanes dropping the check.
+    // ranges of tasks in order; two lanes race on each task, the first answer winning and
+    // the other lane dropping the check.
     std::vector<check_method> lanes;
     int jobs = 1;
     double timeout = 0;        // seconds per check, 0 for none
@@ -35,8 +35,7 @@ struct supervision {
     std::function<void(int task, const std::string& text)> on_message;
 };
 
-// The lanes that race with --method auto: exploration, IC3, and bounded model checking,
-// which finds deep traces sooner.
+// The lanes that race with --method auto: exploration and IC3.
 std::vector<check_method> auto_lanes();
 
 // Whether a lane of that method can run the check: the proof engine does not answer the

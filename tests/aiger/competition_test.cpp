@@ -83,4 +83,21 @@ TEST(CompetitionBenchmarks, QuickOnesGetTheVerdictsOfAbcAndReplay) {
     }
 }
 
+// IC3 alone finds no trace of mentorbm1and within minutes; the unrolling it runs beside
+// itself after its first second finds the shortest one, of 12 steps, in seconds.
+TEST(CompetitionBenchmarks, DeepFailureComesFromTheUnrollingBesideIc3) {
+    blif_load_result model = load_model(copied("mentorbm1and.aig"));
+    ASSERT_TRUE(model.loaded) << model.message;
+    proof_session session(*model.automaton);
+    const proof_answer& answer = session.answer(0, true, proof_method::ic3);
+    ASSERT_EQ(answer.verdict, reach_verdict::reachable);
+    EXPECT_EQ(answer.found_by, "bounded model checking");
+    EXPECT_EQ(answer.witness.steps.size(), 12u);
+    std::ostringstream witness;
+    write_unsafe_witness(witness, 0, session.circuit(), answer.witness,
+                         {model.witness_inputs, model.witness_latches});
+    const aiger_read_result file = read_aiger(bytes_of(competition / "mentorbm1and.aig"));
+    EXPECT_EQ(replay_witness(file.file, 0, witness.str()), "");
+}
+
 } // namespace

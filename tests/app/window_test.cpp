@@ -188,7 +188,7 @@ TEST_P(MethodChoice, OffersWhatTheMethodAnswers) {
 INSTANTIATE_TEST_SUITE_P(
     Items, MethodChoice,
     testing::Values(method_case{0, "explore", check_method::explore, true, false},
-                    method_case{1, "auto", check_method::automatic, false, true},
+                    method_case{1, "auto", check_method::automatic, false, false},
                     method_case{2, "ic3", check_method::ic3, false, false},
                     method_case{3, "bmc", check_method::bmc, false, true}));
 

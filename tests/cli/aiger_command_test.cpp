@@ -75,9 +75,8 @@ TEST_F(AigerCommand, ConstraintsRestrictEveryStepOfTheProofEngine) {
         "x_low  always-false           NOT VERIFIED  ic3  trace 1 steps  T s\n"
         "x_low  exists-true            VERIFIED      ic3  trace 1 steps  T s\n"
         "x_low  exists-false           NOT VERIFIED  ic3  invariant 1 clauses  frames 2  T s\n";
-    // In the race of auto, exploration stops at once, and bounded model checking limited to
-    // one step has no answer where IC3 has an invariant: IC3 answers every check.
-    for (const char* method : {"ic3", "auto --depth 1"}) {
+    // In the race of auto, exploration stops at once: IC3 answers every check.
+    for (const char* method : {"ic3", "auto"}) {
         SCOPED_TRACE(method);
         const command_result result =
             run(std::string("--witness w.txt --method ") + method + " constrained.aag");

@@ -106,15 +106,18 @@ TEST(RandomModels, SessionAnswersAgreeWithExplicitSimulation) {
 // The IC3 engine and the bounded one on every output and value of one circuit, sharing
 // their frames and unrolling across the questions, asked in an order that differs from one
 // seed to the next so that lemmas left by earlier questions meet every kind of later one.
-// bmc looks for runs of at most most_steps steps. Counts the proofs whose invariant needs
-// several clauses and the runs of more than four steps.
+// bmc looks for runs of at most most_steps steps. With a positive ic3_turn, IC3 pauses
+// after that many seconds and is asked again, with twice the time each turn, until it
+// answers. Counts the proofs whose
+// invariant needs several clauses, the runs of more than four steps and the pauses.
 struct engine_figures {
     int strengthened_proofs = 0;
     int long_runs = 0;
+    int pauses = 0;
 };
 
 void expect_engines_agree(const netlist& circuit, std::uint32_t seed, int most_steps,
-                          engine_figures& figures) {
+                          engine_figures& figures, double ic3_turn = 0) {
     std::unique_ptr<test_model> model = build_model(circuit);
     b_automaton& automaton = *model->automaton();
     const sequential_circuit graph(automaton);
@@ -129,7 +132,11 @@ void expect_engines_agree(const netlist& circuit, std::uint32_t seed, int most_s
         SCOPED_TRACE("output " + std::to_string(j) + " value " + std::to_string(value));
         const int expected = shortest_steps(circuit, j, value);
         const aig_literal bad = invert_if(graph.outputs()[j].value, !value);
-        const ic3_outcome outcome = ic3.decide(bad);
+        ic3_outcome outcome = ic3.decide(bad, ic3_turn);
+        for (double turn = 2 * ic3_turn; outcome.paused; turn *= 2) {
+            ++figures.pauses;
+            outcome = ic3.decide(bad, turn);
+        }
         ASSERT_EQ(outcome.reachable, expected > 0);
         if (outcome.reachable) {
             replay_trace(automaton, run_from(graph, {outcome.start, outcome.free_values}), j,
@@ -216,6 +223,18 @@ TEST(RandomModels, LargerCircuitsAgreeWithExplicitSimulation) {
     std::printf(
         "larger circuits: %d proofs with several clauses, %d runs of more than four steps\n",
         figures.strengthened_proofs, figures.long_runs);
+}
+
+// IC3 paused over and over, from its first poll on, and asked again each time, goes on
+// from its frames and lemmas to the same verdicts.
+TEST(RandomModels, PausedIc3ResumesToTheSameVerdicts) {
+    engine_figures figures;
+    for (std::uint32_t seed = 1; seed <= seeds / 3; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        expect_engines_agree(larger_netlist(seed), seed, 30, figures, 1e-6);
+    }
+    EXPECT_GE(figures.pauses, 100);
+    std::printf("paused ic3: %d pauses\n", figures.pauses);
 }
 
 TEST(RandomModels, LargerCircuitsFromEveryInitialStateAgreeWithExplicitSimulation) {
