@@ -4,7 +4,6 @@
 #include "proof/ic3.h"
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -15,6 +14,7 @@
 #include "proof/circuit.h"
 #include "proof/cnf.h"
 #include "proof/lift.h"
+#include "proof/processor_time.h"
 #include "proof/sat_solver.h"
 
 namespace {
@@ -35,11 +35,6 @@ using queue_entry = std::tuple<int, int, int>; // level, depth, obligation index
 
 // Thrown from the poll points when the time given to one call of decide ran out.
 struct time_given_spent {};
-
-double steady_seconds() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
 
 } // namespace
 
@@ -69,7 +64,7 @@ struct ic3_engine::state {
 
     void poll() const {
         stop_if_requested();
-        if (pause_at > 0 && steady_seconds() > pause_at) {
+        if (pause_at > 0 && processor_seconds() > pause_at) {
             throw time_given_spent();
         }
     }
@@ -283,7 +278,7 @@ struct ic3_engine::state {
         for (int level = 1; level < top; ++level) {
             const std::vector<cube> lemmas = frames.lemmas_at(level);
             for (const cube& lemma : lemmas) {
-                poll();
+                stop_if_requested(); // a pause here would leave the new frame half pushed
                 if (!frames.has_lemma(lemma, level) || push_still_fails(lemma, level)) {
                     continue;
                 }
@@ -346,7 +341,7 @@ ic3_engine::ic3_engine(const sequential_circuit& circuit)
 ic3_engine::~ic3_engine() = default;
 
 ic3_outcome ic3_engine::decide(aig_literal bad, double seconds) {
-    state_->pause_at = seconds > 0 ? steady_seconds() + seconds : 0;
+    state_->pause_at = seconds > 0 ? processor_seconds() + seconds : 0;
     try {
         return decide_within(bad);
     } catch (const time_given_spent&) {

@@ -40,8 +40,8 @@ public:
     ic3_engine& operator=(const ic3_engine&) = delete;
 
     // Polls the stop request; throws check_stopped when asked to stop. With a positive
-    // `seconds`, pauses once that much time has passed: the outcome is then `paused`, and
-    // asking again goes on from the frames and lemmas found so far.
+    // `seconds`, pauses once the process has used that much more processor time: the outcome is
+    // then `paused`, and asking again goes on from the frames and lemmas found so far.
     ic3_outcome decide(aig_literal bad, double seconds = 0);
 
 private:

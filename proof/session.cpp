@@ -4,13 +4,13 @@
 // invariants are checked on the way out.
 #include "proof/session.h"
 
-#include <chrono>
 #include <stdexcept>
 
 #include "proof/bmc.h"
 #include "proof/circuit.h"
 #include "proof/ic3.h"
 #include "proof/internal_error.h"
+#include "proof/processor_time.h"
 #include "proof/replay.h"
 #include "proof/simulation.h"
 
@@ -22,16 +22,12 @@ const char* const ic3_origin = "ic3";
 const char* const bmc_origin = "bounded model checking";
 const char* const structure_origin = "no equation defines the output";
 
-// IC3 runs in turns, the first this long, each twice the one before; after each, bounded
-// model checking unrolls deeper for a quarter of that time, since a deep trace can come
-// sooner that way. Checks that IC3 answers within its first turn never unroll.
-constexpr double first_ic3_turn_seconds = 1.0;
+// IC3 runs in turns of processor time, the first this long, each twice the one before;
+// after each, bounded model checking unrolls deeper for a quarter of that time, since a
+// deep trace can come sooner that way. Checks that IC3 answers within its first turn never
+// unroll.
+constexpr double first_ic3_turn_seconds = 4.0;
 constexpr double unrolling_share = 0.25;
-
-double steady_seconds() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
 
 proof_answer answer_of(int output, bool value, proof_method method, reach_verdict verdict,
                        const std::string& found_by) {
@@ -165,10 +161,15 @@ std::optional<run_choices> proof_session::unroll_deeper(std::uint32_t bad, doubl
     if (!engines_->bmc) {
         engines_->bmc = std::make_unique<bmc_engine>(*circuit_);
     }
-    const double end = steady_seconds() + seconds;
-    while (steady_seconds() < end) {
+    // Each step costs at least what the one before did: a step that would not end within
+    // the time left waits for a longer turn.
+    const double start = processor_seconds();
+    while (processor_seconds() + last_unrolling_seconds_ < start + seconds) {
+        const double step_start = processor_seconds();
         const int steps = engines_->bmc->steps_refuted(bad) + 1;
-        if (auto run = engines_->bmc->shortest_run(bad, steps)) {
+        std::optional<run_choices> run = engines_->bmc->shortest_run(bad, steps);
+        last_unrolling_seconds_ = processor_seconds() - step_start;
+        if (run) {
             return run;
         }
     }

@@ -93,6 +93,7 @@ private:
     std::unique_ptr<trace_replayer> replayer_;
     std::unique_ptr<engines> engines_;
     bool simulated_ = false;
+    double last_unrolling_seconds_ = 0; // the time of the last step unroll_deeper took
     std::map<std::pair<int, bool>, known_run> known_runs_;
     std::map<std::tuple<int, bool, proof_method>, proof_answer> answers_;
 };

@@ -84,7 +84,7 @@ TEST(CompetitionBenchmarks, QuickOnesGetTheVerdictsOfAbcAndReplay) {
 }
 
 // IC3 alone finds no trace of mentorbm1and within minutes; the unrolling it runs beside
-// itself after its first second finds the shortest one, of 12 steps, in seconds.
+// itself after its first turn finds the shortest one, of 12 steps, in seconds.
 TEST(CompetitionBenchmarks, DeepFailureComesFromTheUnrollingBesideIc3) {
     blif_load_result model = load_model(copied("mentorbm1and.aig"));
     ASSERT_TRUE(model.loaded) << model.message;
