@@ -52,6 +52,28 @@ read_and_close_message() {
     wait_until has_no_untitled_window
 }
 
+# Writes the picture of a window, without the file's dates.
+grab() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    import -window root screen.png
+    convert screen.png -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -strip "$2"
+}
+
+same_pictures() {
+    local differing
+    differing=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
+    [ "${differing%% *}" = 0 ]
+}
+
+# True once two grabs of the window in a row are the same, the second left in FILE: the
+# window is drawn and nothing moves in it.
+window_settled() {
+    grab "$1" settled-before.png
+    sleep 0.1
+    grab "$1" "$2"
+    same_pictures settled-before.png "$2"
+}
+
 expect_text() {
     case "$1" in
     *"$2"*) ;;

@@ -50,10 +50,7 @@ xdotool mousemove --window "$window" 160 191 click 1 # its second item, wrap
 wait_until has_no_untitled_window
 
 if [ -n "$screenshot" ]; then
-    sleep 0.5
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    import -window root screen.png
-    convert screen.png -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$screenshot"
+    wait_until window_settled "$window" "$screenshot"
 fi
 
 xdotool mousemove --window "$window" 262 207 click 1 # Always TRUE

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Drives the real window through its methods as a user would: s1423 answered by auto with a
 # trace, the trace window saving a VCD that vcd2fst reads, then a long exploration of a
-# 20-bit counter that keeps redrawing, is stopped, and leaves the window ready for a check
+# 24-bit counter that keeps redrawing, is stopped, and leaves the window ready for a check
 # that answers. Leaves the screenshots of the window and of the trace window.
 # Usage (on an X display):
 #   methods_end_to_end.sh TRELVANE_BINARY BENCH_CIRCUITS_DIR WINDOW.png TRACE_WINDOW.png
@@ -20,27 +20,36 @@ mkdir -p "$work"
 cd "$work"
 cp "$circuits/clean/s1423.blif" .
 
-# A 20-bit counter: `full` once all ones (a million states away), `one` always 1.
+# A 24-bit counter: `full` once all ones (16 million states away, far more than any machine
+# explores before the test stops it), `one` always 1.
+bits=24
 {
     echo ".model counter"
     echo ".outputs full one"
-    for k in $(seq 0 19); do echo ".latch n$k c$k 0"; done
+    for k in $(seq 0 $((bits - 1))); do echo ".latch n$k c$k 0"; done
     printf '.names t0\n1\n'
-    for k in $(seq 0 19); do
+    for k in $(seq 0 $((bits - 1))); do
         printf '.names t%d c%d t%d\n11 1\n' "$k" "$k" $((k + 1))
         printf '.names c%d t%d n%d\n10 1\n01 1\n' "$k" "$k" "$k"
     done
     printf '.names'
-    for k in $(seq 0 19); do printf ' c%d' "$k"; done
-    printf ' full\n11111111111111111111 1\n.names one\n1\n.end\n'
-} >counter20.blif
+    for k in $(seq 0 $((bits - 1))); do printf ' c%d' "$k"; done
+    printf ' full\n%s 1\n.names one\n1\n.end\n' "$(printf '1%.0s' $(seq "$bits"))"
+} >counter.blif
 
 # Writes the window's picture, without the file's dates, so that it only changes with the
-# window.
-shoot() {
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    import -window root screen.png
-    convert screen.png -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -strip "$2"
+# window, once it is drawn.
+shoot() { wait_until window_settled "$1" "$2"; }
+
+grab_progress() { import -window "$window" -crop 385x22+145+413 +repage "$1"; }
+progress_reads() {
+    grab_progress progress1.png
+    convert progress1.png -resize 300% -colorspace Gray - | tesseract - - 2>/dev/null |
+        grep -q "$1"
+}
+progress_redrawn() {
+    grab_progress progress2.png
+    ! same_pictures progress1.png progress2.png
 }
 
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
@@ -93,7 +102,6 @@ pid=$!
 window=$(timeout 30 xdotool search --sync --name '^trelvane$' | head -1)
 choose_method 1
 pick_output 4 # G729
-sleep 0.5
 shoot "$window" "$window_png"
 click 542 207 # Always FALSE
 text=$(read_and_close_message)
@@ -109,7 +117,6 @@ wait_until titled_window_gone '^report: '
 
 click 605 457 # Show trace
 trace=$(timeout 30 xdotool search --sync --onlyvisible --name '^trace of G729' | head -1)
-sleep 0.5
 shoot "$trace" "$trace_png"
 xdotool mousemove --window "$trace" 450 300 key ctrl+s
 saver=$(timeout 30 xdotool search --sync --onlyvisible --name '^save trace as VCD$' | head -1)
@@ -124,24 +131,18 @@ xdotool mousemove --window "$trace" 450 300 key Escape
 wait_until titled_window_gone '^trace of G729'
 
 # A long exploration keeps the window drawing, and Stop ends it.
-load counter20.blif
+load counter.blif
 choose_method 0
 pick_output 0 # full
 click 262 327 # Exists with TRUE
-started=$(date +%s%N)
-# Two quick grabs of the progress line while the check runs, read once it is stopped.
-sleep 0.1
-import -window "$window" -crop 385x22+145+413 +repage progress1.png
-import -window "$window" -crop 385x22+145+413 +repage progress2.png
+# The progress line keeps being redrawn: once it tells how far the exploration went, a
+# later grab, at least three progress intervals on, shows another count.
+wait_until progress_reads "states explored"
+sleep 0.3
+wait_until progress_redrawn
+has_no_untitled_window || fail "the check ended before it was stopped"
 click 390 457 # Stop
-stopped=$(date +%s%N)
-echo "Stop pressed $(((stopped - started) / 1000000)) ms after the check started"
 wait_until computing_box_gone
-echo "the computing box was gone $((($(date +%s%N) - stopped) / 1000000)) ms after Stop"
-differing=$(compare -metric AE progress1.png progress2.png null: 2>&1 || true)
-[ "${differing%% *}" -gt 0 ] || fail "the progress line was not redrawn during the check"
-progress=$(convert progress2.png -resize 300% -colorspace Gray - | tesseract - - 2>/dev/null)
-expect_text "$progress" "states explored"
 has_no_untitled_window || fail "Stop showed a message"
 
 pick_output 1 # one

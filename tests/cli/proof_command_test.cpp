@@ -186,7 +186,7 @@ TEST_F(ProofCommand, AutoTakesTheMethodThatAnswers) {
 }
 
 TEST_F(ProofCommand, TheTimeLimitStopsAProof) {
-    write_file(dir / "counter.blif", counter_model(16));
+    write_file(dir / "counter.blif", counter_model(24));
     const command_result result =
         run("--method ic3 --timeout 0.5 -o full -o one -c always-false counter.blif");
     EXPECT_EQ(result.status, 1);

@@ -4,16 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
+#include <fstream>
 #include <thread>
 
+#include "../counter_model.h"
 #include "base/stop_request.h"
 #include "blif/load.h"
 #include "proof/sat_solver.h"
 #include "proof/session.h"
 #include "table_model.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -35,10 +34,10 @@ TEST(StopRequests, StopAQuestionBeforeItStarts) {
 
 TEST(StopRequests, StopASessionInTheMiddleOfItsWork) {
     stop_request_cleared cleared;
-    // About a second of work on every output with both methods, stopped after 30 ms.
-    fs::copy_file(fs::path(TRELVANE_BENCH_CIRCUITS_DIR) / "clean" / "scf.blif", "scf.blif",
-                  fs::copy_options::overwrite_existing);
-    blif_load_result model = load_blif_model("scf.blif");
+    // `one` is answered at once; `full` is 16 million steps away, so no method reaches it
+    // before the stop arrives, however fast the machine.
+    std::ofstream("counter24.blif") << counter_model(24);
+    blif_load_result model = load_blif_model("counter24.blif");
     ASSERT_TRUE(model.loaded);
     std::thread stopper([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -46,7 +45,7 @@ TEST(StopRequests, StopASessionInTheMiddleOfItsWork) {
     });
     try {
         proof_session session(*model.automaton);
-        for (int j = 0; j < model.automaton->nb_outputs(); ++j) {
+        for (int j = model.automaton->nb_outputs() - 1; j >= 0; --j) {
             for (bool value : {false, true}) {
                 session.answer(j, value, proof_method::ic3);
                 session.answer(j, value, proof_method::bmc);

@@ -7,8 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "../counter_model.h"
 #include "load/model_load.h"
 #include "supervise/supervisor.h"
 
@@ -46,26 +46,6 @@ protected:
     fs::path folder;
 };
 
-// A 22-bit counter whose output `full` is 1 once all bits are: millions of states away.
-std::string counter_model() {
-    std::ostringstream text;
-    text << ".model counter\n.outputs full\n";
-    for (int k = 0; k < 22; ++k) {
-        text << ".latch n" << k << " c" << k << " 0\n";
-    }
-    text << ".names t0\n1\n";
-    for (int k = 0; k < 22; ++k) {
-        text << ".names t" << k << " c" << k << " t" << k + 1 << "\n11 1\n";
-        text << ".names c" << k << " t" << k << " n" << k << "\n10 1\n01 1\n";
-    }
-    text << ".names";
-    for (int k = 0; k < 22; ++k) {
-        text << " c" << k;
-    }
-    text << " full\n" << std::string(22, '1') << " 1\n.end\n";
-    return text.str();
-}
-
 TEST_F(SteppedSupervision, DeliversTheOutcomeAndRelaysTheMessages) {
     // The register follows the input, which the explicit check leaves unknown: its step
     // cannot be evaluated, it tells why and would end the process.
@@ -98,7 +78,7 @@ TEST_F(SteppedSupervision, DeliversTheOutcomeAndRelaysTheMessages) {
 }
 
 TEST_F(SteppedSupervision, EndingItEarlyEndsTheWorkers) {
-    blif_load_result model = load(counter_model());
+    blif_load_result model = load(counter_model(24));
     ASSERT_TRUE(model.loaded);
     worker_setup setup = setup_for(model, check_kind::exists_true);
     supervision plan;
