@@ -131,8 +131,9 @@ void give_window_back(shell& run) {
     show_last_check(run);
 }
 
-// The check ended: what it found is kept and told, or the program ends as the
-// exploration would have ended it.
+// The check ended: what it found is kept and told, or, on a model of the subset, the
+// program ends as the exploration would have ended it. A model of a standard format stays
+// loaded, and the reason the check stopped is told in a box.
 void finish_check(shell& run) {
     std::unique_ptr<running_check> check = std::move(run.check);
     const check_request request = check->request();
@@ -140,7 +141,8 @@ void finish_check(shell& run) {
     if (message.empty()) {
         const check_outcome& outcome = check->outcome();
         const check_entry& entry = entry_of(request.check);
-        if (outcome.end_status >= 0 && request.method == check_method::explore) {
+        if (outcome.end_status >= 0 && request.method == check_method::explore &&
+            !run.standard_format) {
             // What the check told is already shown; the computing box stays until the end.
             const int status = outcome.end_status;
             check.reset();
@@ -149,6 +151,10 @@ void finish_check(shell& run) {
         const std::string name = run.automaton->nom_output(request.output_index);
         if (!outcome.stopped.empty()) {
             message = outcome.stopped;
+            // An exploration's own ending was shown as it came.
+            if (outcome.end_status >= 0 && message == check->last_message_shown()) {
+                message.clear();
+            }
         } else if (outcome.bounded >= 0) {
             message = bounded_message(entry, outcome.bounded, name, run.rst_name);
         } else {
@@ -166,7 +172,9 @@ void finish_check(shell& run) {
         }
     }
     check.reset();
-    fl_show_Smessages(message);
+    if (!message.empty()) {
+        fl_show_Smessages(message);
+    }
     give_window_back(run);
 }
 } // namespace

@@ -66,6 +66,10 @@ void load_model_file(shell& run, const std::string& path) {
         return;
     }
     run.automaton = std::move(result.automaton);
+    run.standard_format = result.standard_format;
+    // Exploration is the method of the subset's models; most models of the standard
+    // formats have registers that start free, which exploration cannot enumerate.
+    choose_method(run.ui, result.standard_format ? check_method::automatic : check_method::explore);
     run.output_names.assign(result.output_names.begin(), result.output_names.end());
     run.outputs_menu.show_names(*run.ui.output_choice, run.output_names);
     run.ui.output_choice->show();

@@ -72,7 +72,10 @@ running_check::running_check(b_automaton& automaton, const std::list<std::string
         explored_ = explored;
         queued_ = queued;
     };
-    plan_.on_message = [show = std::move(show)](int, const std::string& text) { show(text); };
+    plan_.on_message = [this, show = std::move(show)](int, const std::string& text) {
+        last_message_shown_ = text;
+        show(text);
+    };
     supervision_ = std::make_unique<stepped_supervision>(setup_, plan_);
 }
 

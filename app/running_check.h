@@ -50,6 +50,8 @@ public:
     const std::string& trace_vcd() const { return trace_vcd_; }
 
     const check_request& request() const { return request_; }
+    // The last message shown while the check ran; empty when none was.
+    const std::string& last_message_shown() const { return last_message_shown_; }
     // How far the check has gone, for the line under the computing box.
     std::string progress_text() const;
 
@@ -65,6 +67,7 @@ private:
     std::optional<check_outcome> outcome_;
     std::string error_;
     std::string trace_vcd_;
+    std::string last_message_shown_;
     double started_at_;
     long explored_ = -1; // states explored so far, -1 before the first report
     std::size_t queued_ = 0;

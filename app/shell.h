@@ -28,10 +28,12 @@ struct shell {
     wintrelvane_interface ui;
     output_menu outputs_menu;
     std::unique_ptr<b_automaton> automaton; // null while no model is loaded
-    std::list<std::string> output_names;    // the loaded model's outputs, by output index
-    std::string log_name;                   // the chosen path followed by ".log"
-    std::string rst_name;                   // the chosen path followed by ".rst"
-    file_chooser choose_file;               // FLTK's forms-style file selector by default
+    // The model was read from a standard format: no check of it ends the program.
+    bool standard_format = false;
+    std::list<std::string> output_names; // the loaded model's outputs, by output index
+    std::string log_name;                // the chosen path followed by ".log"
+    std::string rst_name;                // the chosen path followed by ".rst"
+    file_chooser choose_file;            // FLTK's forms-style file selector by default
     // Keeps loads and checks within the memory ceiling; null: no ceiling.
     std::unique_ptr<memory_watch> memory;
     std::unique_ptr<running_check> check; // the check running now; null between checks

@@ -2,6 +2,7 @@
 // operations that switch the window between its looks.
 #include "app/window.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -118,6 +119,12 @@ check_method chosen_method(const wintrelvane_interface& ui) {
 int chosen_depth(const wintrelvane_interface& ui) {
     const long depth = std::strtol(ui.depth_input->value(), nullptr, 10);
     return depth > 0 && depth <= 100000 ? static_cast<int>(depth) : default_depth;
+}
+
+void choose_method(wintrelvane_interface& ui, check_method method) {
+    const auto item = std::find(std::begin(methods), std::end(methods), method);
+    ui.method_choice->value(static_cast<int>(item - std::begin(methods)));
+    show_method_choice(ui);
 }
 
 void show_method_choice(wintrelvane_interface& ui) {

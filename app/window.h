@@ -61,6 +61,9 @@ check_method chosen_method(const wintrelvane_interface& ui);
 // The depth for bmc: the field's value, or 50 when it holds no positive number.
 int chosen_depth(const wintrelvane_interface& ui);
 
+// Chooses the method's item, as the user would.
+void choose_method(wintrelvane_interface& ui, check_method method);
+
 // Greys out what the chosen method does not offer: the exhaustive checks are explorations
 // only, the depth is bmc's.
 void show_method_choice(wintrelvane_interface& ui);

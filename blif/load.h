@@ -26,6 +26,9 @@ struct blif_load_result {
     std::vector<std::string> witness_inputs;
     std::vector<std::string> witness_latches;
     std::vector<int> property_numbers;
+    // Read by a reader of a standard format (AIGER, standard BLIF, Verilog) rather than by
+    // the subset's scanner and grammar.
+    bool standard_format = false;
 };
 
 // Reads the model at `path`: pre-parse, parse, equation ordering, output names. The log

@@ -132,7 +132,7 @@ TEST_F(MethodsTest, TheExhaustiveButtonsDoNothingWithAnotherMethod) {
 }
 
 TEST_F(MethodsTest, StopLeavesTheWindowTheModelAndTheReportAsBefore) {
-    load(write_model("counter.blif", counter_model(20)));
+    load(write_model("counter.blif", counter_model(24)));
     b_automaton* model = run.automaton.get();
     pick(1);
     press(run.ui.exists_true_button);
@@ -201,24 +201,56 @@ TEST_F(MethodsTest, AutoAnswersWhereTheExplorationGivesUp) {
                                                       "VERIFIED!\n\n(answered by ic3 in "));
 }
 
-// Exploration stops on a model with invariant constraints: the window says why and stays,
-// with the model loaded, and auto answers the same check.
-TEST_F(MethodsTest, ConstraintsStopTheExplorationButNotTheWindow) {
-    // A latch that holds the last input, which the constraint keeps at 0.
-    load(write_model("constrained.aag", "aag 2 1 1 0 0 1 1\n2\n4 2\n4\n3\n"));
-    pick(0);
-    press(run.ui.always_false_button);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "the model has 1 invariant constraint: exploration does not read "
-                                "them. --method ic3 decides this check.");
-    EXPECT_TRUE(run.automaton);
+// A model of a standard format starts with auto. Where exploration, chosen by hand, cannot
+// run, the window says why in a box and keeps the model, and auto answers the same check. A
+// model of the subset starts with exploration again.
+TEST_F(MethodsTest, ExplorationThatCannotRunLeavesTheModelOfAStandardFormatLoaded) {
+    struct refused_model {
+        const char* file;
+        const char* text;
+        const char* message;
+        const char* answer;
+    };
+    const refused_model models[] = {
+        // A latch that holds the last input, which the constraint keeps at 0.
+        {"constrained.aag", "aag 2 1 1 0 0 1 1\n2\n4 2\n4\n3\n",
+         "the model has 1 invariant constraint: exploration does not read them. --method ic3 "
+         "decides this check.",
+         "output b0 always false: \n\n PROPERTY VERIFIED!\n\n(answered by "},
+        // A shift register without a reset: 2^11 initial states.
+        {"shifter.v",
+         "module shifter(input clk, input d, output last);\n"
+         "  reg [10:0] s;\n"
+         "  always @(posedge clk) s <= {s[9:0], d};\n"
+         "  assign last = s[10];\n"
+         "endmodule\n",
+         "11 registers start free: exploration cannot enumerate the initial states within the "
+         "limit of 1023 successor cases. --method ic3 decides this check.",
+         "output last always false: FALSE PROPERTY! "},
+    };
+    for (const refused_model& model : models) {
+        SCOPED_TRACE(model.file);
+        messages.clear();
+        load(write_model(model.file, model.text));
+        ASSERT_TRUE(run.automaton);
+        EXPECT_EQ(chosen_method(run.ui), check_method::automatic);
+        run.ui.method_choice->value(0);
+        press(run.ui.method_choice);
+        pick(0);
+        press(run.ui.always_false_button);
+        ASSERT_EQ(texts_shown(), std::vector<std::string>{model.message});
+        EXPECT_TRUE(run.automaton);
+        EXPECT_TRUE(run.ui.always_false_button->active());
 
-    run.ui.method_choice->value(1);
-    press(run.ui.method_choice);
-    press(run.ui.always_false_button);
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_THAT(messages[1].text, testing::StartsWith("output b0 always false: \n\n PROPERTY "
-                                                      "VERIFIED!\n\n(answered by ic3 in "));
+        run.ui.method_choice->value(1);
+        press(run.ui.method_choice);
+        press(run.ui.always_false_button);
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_THAT(messages[1].text, testing::StartsWith(model.answer));
+        EXPECT_THAT(messages[1].text, testing::HasSubstr("(answered by "));
+    }
+    load(write_model("verdicts.blif", verdicts_model));
+    EXPECT_EQ(chosen_method(run.ui), check_method::explore);
 }
 
 } // namespace
