@@ -4,6 +4,7 @@
 #include "standard_blif/cell_library.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -156,7 +157,7 @@ bool synchronous_next(const register_cell& cell, const register_inputs& in) {
 
 register_inputs inputs_of(const std::vector<std::string>& pins, const pin_values& values) {
     register_inputs in;
-    const std::map<std::string, bool register_inputs::*> fields = {
+    static const std::map<std::string, bool register_inputs::*> fields = {
         {"D", &register_inputs::D},   {"E", &register_inputs::E}, {"R", &register_inputs::R},
         {"S", &register_inputs::S},   {"L", &register_inputs::L}, {"AD", &register_inputs::AD},
         {"", &register_inputs::state}};
@@ -219,17 +220,19 @@ public:
                        instance.directive + " " + instance.model + ": " + what +
                            ", only edge-triggered registers and logic are read");
         }
-        for (const gate& g : gates) {
-            if (instance.model == g.name) {
-                expand_gate(instance, g);
-                return true;
-            }
+        const auto g = std::find_if(std::begin(gates), std::end(gates), [&](const gate& entry) {
+            return instance.model == entry.name;
+        });
+        if (g != std::end(gates)) {
+            expand_gate(instance, *g);
+            return true;
         }
-        for (const wide_mux& mux : wide_muxes) {
-            if (instance.model == mux.name) {
-                expand_wide_mux(instance, mux);
-                return true;
-            }
+        const auto mux =
+            std::find_if(std::begin(wide_muxes), std::end(wide_muxes),
+                         [&](const wide_mux& entry) { return instance.model == entry.name; });
+        if (mux != std::end(wide_muxes)) {
+            expand_wide_mux(instance, *mux);
+            return true;
         }
         if (const std::optional<register_cell> cell = register_cell_named(instance.model)) {
             expand_register(instance, *cell);
@@ -322,9 +325,10 @@ private:
         const std::string& q = actual.at("Q");
         const std::string state = forcing_pins.size() > 1 ? fresh(q + "$state") : q;
         const auto signals = [&](const std::vector<std::string>& names) {
-            std::vector<std::string> result;
-            for (const std::string& pin : names)
-                result.push_back(pin.empty() ? state : actual.at(pin));
+            std::vector<std::string> result(names.size());
+            std::transform(names.begin(), names.end(), result.begin(), [&](const std::string& pin) {
+                return pin.empty() ? state : actual.at(pin);
+            });
             return result;
         };
         std::string next = actual.at("D");
