@@ -155,6 +155,7 @@ bool synchronous_next(const register_cell& cell, const register_inputs& in) {
     return in.D;
 }
 
+// `values` by pin name, "" standing for the register.
 register_inputs inputs_of(const std::vector<std::string>& pins, const pin_values& values) {
     register_inputs in;
     static const std::map<std::string, bool register_inputs::*> fields = {
@@ -166,6 +167,7 @@ register_inputs inputs_of(const std::vector<std::string>& pins, const pin_values
     return in;
 }
 
+// One row per assignment of the inputs where `meaning` is 1; a cell has at most 5 inputs here.
 template <typename function> cover_rows on_set(std::size_t inputs, const function& meaning) {
     cover_rows rows;
     for (unsigned long m = 0; m < (1UL << inputs); ++m) {
