@@ -150,13 +150,18 @@ std::string without_initial_values(const std::string& blif) {
 // synthesis keeps whole also gives the verdicts of its Verilog read directly; yosys may fix
 // a register that has none, as it fixes all of free_start's.
 TEST_F(CheckCommand, YosysCellsReadAsYosysMakesThemPlain) {
-    const std::pair<const char*, const char*> cell_routes[] = {
-        {"cells", "synth -top T"},
-        {"and", "synth -flatten -top T; abc -g AND"},
+    struct cell_route {
+        const char* name;
+        const char* commands;
+        const char* writing; // write_blif's options
+    };
+    // -icells leaves every gate and every plain register a cell too.
+    const cell_route cell_routes[] = {
+        {"cells", "synth -top T", ""},
+        {"and", "synth -flatten -top T; abc -g AND", ""},
+        {"icells", "synth -top T", "-icells "},
     };
     const std::set<std::string> kept_whole = {"credit_counter"};
-    // Plain registers are .latch lines; synthesis fixes every register of free_start.
-    const std::set<std::string> without_cells = {"gray_counter", "free_start"};
     std::vector<fs::path> sources;
     for (const auto& entry : fs::directory_iterator(dir / "verilog"))
         if (entry.path().extension() == ".v")
@@ -169,18 +174,21 @@ TEST_F(CheckCommand, YosysCellsReadAsYosysMakesThemPlain) {
         if (kept_whole.count(name))
             direct =
                 verdicts(run({"--json", "-c", "forward", "--method", "ic3", source.string()}).out);
-        for (const auto& [route, commands] : cell_routes) {
+        for (const auto& [route, commands, writing] : cell_routes) {
             SCOPED_TRACE(name + " " + route);
             const std::string cells = name + "." + route + ".blif";
             const std::string plain = name + "." + route + ".plain.blif";
             const std::string script = "read_verilog -sv " + source.string() +
                                        "; hierarchy -check -top " + name + "; " +
-                                       with_top(commands, name) + "; write_blif " + cells +
-                                       "; async2sync; dffunmap; write_blif " + plain;
+                                       with_top(commands, name) + "; write_blif " + writing +
+                                       cells + "; async2sync; dffunmap; write_blif " + plain;
             command_output("cd '" + dir.string() + "' && yosys -q -p '" + script + "' 2>&1");
             ASSERT_TRUE(fs::exists(dir / plain)) << script;
             const bool has_cells = read_file(dir / cells).find(".subckt $_") != std::string::npos;
-            EXPECT_EQ(has_cells, !without_cells.count(name));
+            // Synthesis fixes every register of free_start; gray_counter's plain registers
+            // are .latch lines but with -icells.
+            EXPECT_EQ(has_cells, name != "free_start" &&
+                                     (name != "gray_counter" || std::string(route) == "icells"));
             // The cells have no initial values, so no register has one.
             for (const std::string& file : {cells, plain})
                 write_file(dir / file, without_initial_values(read_file(dir / file)));
