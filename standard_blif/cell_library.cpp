@@ -155,6 +155,16 @@ bool synchronous_next(const register_cell& cell, const register_inputs& in) {
     return in.D;
 }
 
+// A name made from a register's: `count[2]` gives `count$state[2]`, so that the bits of one
+// bus stay one bus.
+std::string derived(const std::string& name, const std::string& suffix) {
+    const std::size_t open = name.rfind('[');
+    const bool indexed = open != std::string::npos && open > 0 && name.back() == ']' &&
+                         open + 2 < name.size() &&
+                         name.find_first_not_of("0123456789", open + 1) == name.size() - 1;
+    return indexed ? name.substr(0, open) + suffix + name.substr(open) : name + suffix;
+}
+
 // `values` by pin name, "" standing for the register.
 register_inputs inputs_of(const std::vector<std::string>& pins, const pin_values& values) {
     register_inputs in;
@@ -325,7 +335,7 @@ private:
         forcing_pins.emplace_back("");
 
         const std::string& q = actual.at("Q");
-        const std::string state = forcing_pins.size() > 1 ? fresh(q + "$state") : q;
+        const std::string state = forcing_pins.size() > 1 ? fresh(derived(q, "$state")) : q;
         const auto signals = [&](const std::vector<std::string>& names) {
             std::vector<std::string> result(names.size());
             std::transform(names.begin(), names.end(), result.begin(), [&](const std::string& pin) {
@@ -335,7 +345,7 @@ private:
         };
         std::string next = actual.at("D");
         if (logic_pins.size() > 2) {
-            next = fresh(q + "$next");
+            next = fresh(derived(q, "$next"));
             add_cover(signals(logic_pins), next,
                       on_set(logic_pins.size(),
                              [&](const pin_values& values) {

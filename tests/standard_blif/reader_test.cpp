@@ -191,8 +191,10 @@ TEST(StandardBlif, ReadsYosysCellsAsTheirLogic) {
          "d r e | q | q$next>q=x | r,e,d,q,q$next, 00001 01001 00101 01101 11101 00011 10011 01011 "
          "00111 10111 01111 11111;"},
         {"an asynchronous reset: the register has a name of its own, Q shows the reset",
-         ".model m\n.inputs clk d r\n.outputs q\n.subckt $_DFF_PN0_ C=clk D=d R=r Q=q\n.end\n",
-         "d r | q | q$next>q$state=x | r,d,q$state,q$next, 1101 1111; r,q$state,q, 111;"},
+         ".model m\n.inputs clk d r\n.outputs q[1]\n.subckt $_DFF_PN0_ C=clk D=d R=r Q=q[1]\n"
+         ".end\n",
+         "d r | q[1] | q$next[1]>q$state[1]=x | r,d,q$state[1],q$next[1], 1101 1111; "
+         "r,q$state[1],q[1], 111;"},
         {"generated names never take a name of the model",
          ".model m\n.inputs clk d r q$next\n.outputs q\n"
          ".subckt $_SDFF_PP0_ C=clk D=d R=r Q=q\n.end\n",
