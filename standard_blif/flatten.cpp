@@ -8,6 +8,11 @@
 
 namespace {
 
+// "latch q", or the library cell that made the register and its name: "$_DFF_N_ q".
+std::string described(const blif_latch_line& latch) {
+    return (latch.cell.empty() ? "latch " : latch.cell + " ") + latch.output;
+}
+
 class flattener {
 public:
     flattener(const std::vector<blif_model>& models, const std::string& file)
@@ -149,7 +154,7 @@ private:
         const blif_latch_line* clocked = nullptr;
         std::set<std::string> clocks;
         for (const blif_latch_line& latch : latches_) {
-            const std::string what = "latch " + latch.output + ": ";
+            const std::string what = described(latch) + ": ";
             if (latch.type == "ah" || latch.type == "al")
                 refuse(file_, latch.line,
                        what + "level-sensitive (" + latch.type +
@@ -163,7 +168,7 @@ private:
                 clocked = &latch;
             } else if (latch.type != clocked->type || latch.control != clocked->control) {
                 refuse(file_, latch.line,
-                       what + latch.type + " " + latch.control + ", but latch " + clocked->output +
+                       what + latch.type + " " + latch.control + ", but " + described(*clocked) +
                            " (line " + std::to_string(clocked->line) + "): " + clocked->type + " " +
                            clocked->control + "; one common clock is expected");
             }

@@ -22,6 +22,7 @@ struct blif_latch_line {
     std::string control; // the clock; empty or NIL when the line gives none
     initial_value initial = initial_value::free;
     int line = 0;
+    std::string cell; // the library cell that made it ($_DFFE_PP_, ...); empty for a .latch
 };
 
 struct blif_instance {

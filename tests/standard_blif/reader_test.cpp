@@ -173,4 +173,81 @@ TEST(StandardBlif, NamesTheLineAndTheWordOfEachRefusal) {
     });
 }
 
+TEST(StandardBlif, ReadsYosysCellsAsTheirLogic) {
+    expect_reads({
+        {"a gate is a cover over its pins",
+         ".model m\n.inputs a b\n.outputs y\n.subckt $_ANDNOT_ A=a B=b Y=y\n.end\n",
+         "a b | y | | a,b,y, 101;"},
+        {"a wide multiplexer: one row per data pin, select S lowest",
+         ".model m\n.inputs a b c d s t\n.outputs y\n"
+         ".subckt $_MUX4_ A=a B=b C=c D=d S=s T=t Y=y\n.end\n",
+         "a b c d s t | y | | a,b,c,d,s,t,y, 1---001 -1--101 --1-011 ---1111;"},
+        {"a plain register is a latch of its Q, falling edge as fe, starting free",
+         ".model m\n.inputs clk d\n.outputs q\n.gate $_DFF_N_ C=clk D=d Q=q\n.end\n",
+         "d | q | d>q=x |"},
+        {"a synchronous reset and an enable: the next value under Q's name",
+         ".model m\n.inputs clk d r e\n.outputs q\n"
+         ".subckt $_SDFFE_PN1P_ C=clk D=d R=r E=e Q=q\n.end\n",
+         "d r e | q | q$next>q=x | r,e,d,q,q$next, 00001 01001 00101 01101 11101 00011 10011 01011 "
+         "00111 10111 01111 11111;"},
+        {"an asynchronous reset: the register has a name of its own, Q shows the reset",
+         ".model m\n.inputs clk d r\n.outputs q[1]\n.subckt $_DFF_PN0_ C=clk D=d R=r Q=q[1]\n"
+         ".end\n",
+         "d r | q[1] | q$next[1]>q$state[1]=x | r,d,q$state[1],q$next[1], 1101 1111; "
+         "r,q$state[1],q[1], 111;"},
+        {"generated names never take a name of the model",
+         ".model m\n.inputs clk d r q$next\n.outputs q\n"
+         ".subckt $_SDFF_PP0_ C=clk D=d R=r Q=q\n.end\n",
+         "d r q$next | q | q$next#2>q=x | r,d,q,q$next#2, 0101 0111;"},
+        {"cells with plain latches on the one clock, inside a model of the file",
+         ".model top\n.inputs clk a\n.outputs y\n.latch a x re clk\n"
+         ".subckt half clk=clk i=x o=y\n.cname u\n.end\n"
+         ".model half\n.inputs clk i\n.outputs o\n.subckt $_NOT_ A=i Y=n\n"
+         ".subckt $_DFF_P_ C=clk D=n Q=o\n.end\n",
+         "a | y | a>x=x u/n>y=x | x,u/n, 01;"},
+        {"a model of the file takes precedence over the library",
+         ".model m\n.inputs a b\n.outputs y\n.subckt $_AND_ A=a B=b Y=y\n.end\n"
+         ".model $_AND_\n.inputs A B\n.outputs Y\n.names A B Y\n00 1\n.end\n",
+         "a b | y | | a,b,y, 001;"},
+    });
+}
+
+TEST(StandardBlif, NamesTheLineAndTheCellOfEachRefusedCell) {
+    expect_reads({
+        {"both edges",
+         ".model m\n.inputs c d\n.subckt $_DFF_N_ C=c D=d Q=q\n"
+         ".subckt $_DFF_P_ C=c D=d Q=r\n.end\n",
+         "design.blif:4: $_DFF_P_ r: re c, but $_DFF_N_ q (line 3): fe c; one common clock is "
+         "expected"},
+        {"a cell and a latch on two clocks",
+         ".model m\n.inputs c k d\n.latch d q re c\n"
+         ".subckt $_DFFE_PP_ C=k D=d E=d Q=r\n.end\n",
+         "design.blif:4: $_DFFE_PP_ r: re k, but latch q (line 3): re c; one common clock is "
+         "expected"},
+        {"a latch cell", ".model m\n.inputs e d\n.subckt $_DLATCH_P_ E=e D=d Q=q\n.end\n",
+         "design.blif:3: .subckt $_DLATCH_P_: a level-sensitive latch, only edge-triggered "
+         "registers and logic are read"},
+        {"a latch cell with set and reset",
+         ".model m\n.inputs e d\n.subckt $_DLATCHSR_PPP_ E=e S=d R=d D=d Q=q\n.end\n",
+         "design.blif:3: .subckt $_DLATCHSR_PPP_: a level-sensitive latch, only edge-triggered "
+         "registers and logic are read"},
+        {"a set-reset latch", ".model m\n.inputs s r\n.subckt $_SR_NP_ S=s R=r Q=q\n.end\n",
+         "design.blif:3: .subckt $_SR_NP_: a set-reset latch, only edge-triggered registers and "
+         "logic are read"},
+        {"a tristate buffer", ".model m\n.inputs a e\n.gate $_TBUF_ A=a E=e Y=y\n.end\n",
+         "design.blif:3: .gate $_TBUF_: a tristate buffer, only edge-triggered registers and logic "
+         "are read"},
+        {"a pin the cell lacks", ".model m\n.inputs a\n.subckt $_NOT_ A=a \\\n B=a Y=y\n.end\n",
+         "design.blif:4: .subckt $_NOT_: cell $_NOT_ has no pin B"},
+        {"a pin left out", ".model m\n.inputs c d\n.subckt $_DFFE_PP_ C=c D=d Q=q\n.end\n",
+         "design.blif:3: .subckt $_DFFE_PP_: pin E is not connected"},
+        {"a pin twice", ".model m\n.inputs a\n.subckt $_BUF_ A=a A=a Y=y\n.end\n",
+         "design.blif:3: .subckt $_BUF_: pin A is connected twice"},
+        {"a name that is no cell", ".model m\n.inputs a\n.subckt $_DFF_X_ C=a D=a Q=q\n.end\n",
+         "design.blif:3: .subckt $_DFF_X_: no model $_DFF_X_ in the file"},
+        {"Q driven twice", ".model m\n.inputs a\n.names a q\n1 1\n.subckt $_FF_ D=a Q=q\n.end\n",
+         "design.blif:5: q is defined twice, first on line 3"},
+    });
+}
+
 } // namespace
