@@ -36,9 +36,56 @@ const Fl_Color input_color = fl_rgb_color(120, 60, 0);
 } // namespace
 
 waveform_view::waveform_view(int x, int y, const waveform& wave, int checked_row)
-    : Fl_Widget(x, y, name_width + static_cast<int>(wave.steps) * step_width + margin,
-                (static_cast<int>(wave.names.size()) + 1) * row_height),
-      wave_(wave), checked_row_(checked_row) {}
+    : Fl_Widget(x, y, name_width + static_cast<int>(wave.steps) * step_width + margin, row_height),
+      wave_(wave), checked_row_(checked_row), groups_(grouped(wave)), open_(groups_.size(), false) {
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+        const std::vector<std::size_t>& bits = groups_[g].signals.bits;
+        open_[g] = groups_[g].signals.bus &&
+                   std::find(bits.begin(), bits.end(), checked_row) != bits.end();
+    }
+    lay_out();
+}
+
+void waveform_view::lay_out() {
+    rows_.clear();
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+        rows_.push_back({g, std::nullopt});
+        if (open_[g]) {
+            for (std::size_t k = 0; k < groups_[g].signals.bits.size(); ++k) {
+                rows_.push_back({g, k});
+            }
+        }
+    }
+    size(w(), (static_cast<int>(rows_.size()) + 1) * row_height);
+}
+
+std::vector<std::string> waveform_view::row_names() const {
+    std::vector<std::string> names;
+    for (const shown_row& row : rows_) {
+        const signal_group& group = groups_[row.group].signals;
+        names.push_back(row.bit ? wave_.names[group.bits[*row.bit]] : group.shown_name());
+    }
+    return names;
+}
+
+int waveform_view::handle(int event) {
+    if (event != FL_PUSH) {
+        return Fl_Widget::handle(event);
+    }
+    const int row = (Fl::event_y() - y()) / row_height - 1;
+    if (row < 0 || row >= static_cast<int>(rows_.size())) {
+        return 0;
+    }
+    const shown_row clicked = rows_[static_cast<std::size_t>(row)];
+    if (clicked.bit || !groups_[clicked.group].signals.bus) {
+        return 0;
+    }
+    open_[clicked.group] = !open_[clicked.group];
+    lay_out();
+    // The scroll area around takes the new height into its bars.
+    (parent() != nullptr ? static_cast<Fl_Widget*>(parent()) : this)->redraw();
+    return 1;
+}
 
 void waveform_view::draw() {
     fl_push_clip(x(), y(), w(), h());
@@ -69,23 +116,63 @@ void waveform_view::draw() {
         fl_draw(std::to_string(step).c_str(), left, y(), step_width, row_height, FL_ALIGN_CENTER);
         fl_color(FL_DARK3);
     }
-    for (std::size_t row = 0; row < wave_.names.size(); ++row) {
-        draw_row(static_cast<int>(row), y() + (static_cast<int>(row) + 1) * row_height);
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+        draw_row(rows_[row], y() + (static_cast<int>(row) + 1) * row_height);
     }
     fl_pop_clip();
 }
 
-void waveform_view::draw_row(int row, int top) {
-    const bool checked = row == checked_row_;
-    const signal_role role = wave_.roles[static_cast<std::size_t>(row)];
+void waveform_view::draw_row(const shown_row& row, int top) {
+    const signal_group& group = groups_[row.group].signals;
+    const std::vector<std::size_t>& bits = group.bits;
+    // A bus holds the checked output while it is closed; once open, the bit's row does.
+    const bool checked = row.bit ? bits[*row.bit] == static_cast<std::size_t>(checked_row_)
+                                 : !open_[row.group] && std::find(bits.begin(), bits.end(),
+                                                                  checked_row_) != bits.end();
+    const signal_role role = groups_[row.group].role;
     fl_font(checked ? FL_HELVETICA_BOLD : FL_HELVETICA, 12);
     fl_color(checked                       ? mark_color
              : role == signal_role::output ? output_color
              : role == signal_role::input  ? input_color
                                            : FL_BLACK);
-    fl_draw(wave_.names[static_cast<std::size_t>(row)].c_str(), x() + 4, top, name_width - 8,
-            row_height, FL_ALIGN_LEFT | FL_ALIGN_CLIP);
-    const std::string& values = wave_.values[static_cast<std::size_t>(row)];
+    // A bus's name follows a triangle that points down while its bits are shown; its bits
+    // are indented under it.
+    int name_left = x() + 4;
+    if (row.bit) {
+        name_left += 14;
+    } else if (group.bus) {
+        const int middle = top + row_height / 2;
+        if (open_[row.group]) {
+            fl_polygon(name_left, middle - 3, name_left + 8, middle - 3, name_left + 4, middle + 3);
+        } else {
+            fl_polygon(name_left + 1, middle - 4, name_left + 7, middle, name_left + 1, middle + 4);
+        }
+        name_left += 12;
+    }
+    const std::string name = row.bit ? wave_.names[bits[*row.bit]] : group.shown_name();
+    fl_draw(name.c_str(), name_left, top, x() + name_width - 4 - name_left, row_height,
+            FL_ALIGN_LEFT | FL_ALIGN_CLIP);
+    if (row.bit) {
+        draw_bit(bits[*row.bit], top);
+    } else if (group.bus) {
+        draw_bus(group, top);
+    } else {
+        draw_bit(bits.front(), top);
+    }
+    if (checked && wave_.steps > 0) {
+        // The deciding step of the checked output is framed.
+        const int left = x() + name_width + static_cast<int>(wave_.steps - 1) * step_width;
+        fl_color(mark_color);
+        fl_line_style(FL_SOLID, 2);
+        fl_rect(left + 1, top + 1, step_width - 1, row_height - 2);
+        fl_line_style(0);
+    }
+    fl_color(FL_LIGHT2);
+    fl_line(x(), top + row_height - 1, x() + w(), top + row_height - 1);
+}
+
+void waveform_view::draw_bit(std::size_t signal, int top) {
+    const std::string& values = wave_.values[signal];
     const int high = top + 5;
     const int low = top + row_height - 5;
     char previous = 0;
@@ -107,16 +194,55 @@ void waveform_view::draw_row(int row, int top) {
         }
         previous = value;
     }
-    if (checked && !values.empty()) {
-        // The deciding step of the checked output is framed.
-        const int left = x() + name_width + static_cast<int>(values.size() - 1) * step_width;
-        fl_color(mark_color);
-        fl_line_style(FL_SOLID, 2);
-        fl_rect(left + 1, top + 1, step_width - 1, row_height - 2);
-        fl_line_style(0);
+}
+
+// A bus is drawn as a band that crosses over where its value changes, with its value written
+// in every step (its low digits after ".." when the step is too narrow for all of them).
+void waveform_view::draw_bus(const signal_group& bus, int top) {
+    const int high = top + 5;
+    const int low = top + row_height - 5;
+    const int middle = (high + low) / 2;
+    constexpr int slant = 3;
+    std::vector<std::string> values;
+    for (std::size_t step = 0; step < wave_.steps; ++step) {
+        values.push_back(hexadecimal_value(wave_, bus, step));
     }
-    fl_color(FL_LIGHT2);
-    fl_line(x(), top + row_height - 1, x() + w(), top + row_height - 1);
+    for (std::size_t start = 0, end = 1; end <= values.size(); ++end) {
+        if (end < values.size() && values[end] == values[start]) {
+            continue;
+        }
+        // Steps start to end - 1 hold one value.
+        const int left = x() + name_width + static_cast<int>(start) * step_width;
+        const int right = x() + name_width + static_cast<int>(end) * step_width;
+        if (values[start].find('x') != std::string::npos) {
+            fl_color(unknown_color);
+            fl_polygon(left, middle, left + slant, high, right - slant, high, right, middle);
+            fl_polygon(left, middle, right, middle, right - slant, low, left + slant, low);
+        }
+        fl_color(high_color);
+        fl_line_style(FL_SOLID, 2);
+        fl_line(left, middle, left + slant, high, right - slant, high);
+        fl_line(right - slant, high, right, middle);
+        fl_line(left, middle, left + slant, low, right - slant, low);
+        fl_line(right - slant, low, right, middle);
+        fl_line_style(0);
+        start = end;
+    }
+    fl_font(FL_COURIER, 11);
+    fl_color(FL_BLACK);
+    const int room = step_width - 2 * slant;
+    for (std::size_t step = 0; step < values.size(); ++step) {
+        std::string text = values[step];
+        if (fl_width(text.c_str()) > room) {
+            while (text.size() > 1 && fl_width((".." + text).c_str()) > room) {
+                text.erase(0, 1);
+            }
+            text = ".." + text;
+        }
+        const int left = x() + name_width + static_cast<int>(step) * step_width;
+        fl_draw(text.c_str(), left, top, step_width, row_height, FL_ALIGN_CENTER | FL_ALIGN_CLIP);
+    }
+    fl_font(FL_HELVETICA, 12);
 }
 
 bool program_on_path(const std::string& name) {
@@ -153,7 +279,7 @@ trace_window::trace_window(const std::string& vcd, const std::string& checked_ou
                                  window_height - 3 * margin - button_height);
     scroll->box(FL_DOWN_BOX);
     if (wave_) {
-        new waveform_view(margin + 2, margin + 2, *wave_, wave_->row_of(checked_output));
+        view = new waveform_view(margin + 2, margin + 2, *wave_, wave_->row_of(checked_output));
     }
     scroll->end();
     const int buttons_y = window_height - margin - button_height;
@@ -188,9 +314,8 @@ trace_window::~trace_window() {
     }
 }
 
-const std::vector<std::string>& trace_window::rows() const {
-    static const std::vector<std::string> none;
-    return wave_ ? wave_->names : none;
+std::vector<std::string> trace_window::rows() const {
+    return view != nullptr ? view->row_names() : std::vector<std::string>{};
 }
 
 void trace_window::show() {

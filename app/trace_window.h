@@ -20,7 +20,9 @@
 using save_chooser =
     std::function<const char*(const char* title, const char* pattern, const char* proposed)>;
 
-// Draws the rows of a waveform; the checked output's row and its deciding step stand out.
+// Draws the rows of a waveform; the checked output's row and its deciding step stand out. A
+// bus is one row with its values in hexadecimal; a click on it shows its bits below it, and
+// another hides them. The checked output's bus starts open.
 class waveform_view : public Fl_Widget {
 public:
     waveform_view(int x, int y, const waveform& wave, int checked_row);
@@ -29,14 +31,30 @@ public:
     static constexpr int step_width = 36;
     static constexpr int row_height = 24;
 
+    // The names of the rows as drawn, a bus by its range and each bit of an open bus by its own.
+    std::vector<std::string> row_names() const;
+    int handle(int event) override;
+
 protected:
     void draw() override;
 
 private:
-    void draw_row(int row, int top);
+    // A row drawn: a group, or one bit of an open bus (by its place in the bus).
+    struct shown_row {
+        std::size_t group;
+        std::optional<std::size_t> bit;
+    };
+
+    void lay_out();
+    void draw_row(const shown_row& row, int top);
+    void draw_bit(std::size_t signal, int top);
+    void draw_bus(const signal_group& bus, int top);
 
     const waveform& wave_;
     int checked_row_;
+    std::vector<waveform_group> groups_;
+    std::vector<bool> open_; // by group
+    std::vector<shown_row> rows_;
 };
 
 class trace_window {
@@ -53,7 +71,7 @@ public:
     // Whether the dump could be read; the window then shows its waveforms.
     bool readable() const { return wave_.has_value(); }
     // The rows as drawn; empty when the dump could not be read.
-    const std::vector<std::string>& rows() const;
+    std::vector<std::string> rows() const;
     void show();
 
     // Asks for a file and writes the dump into it; tells a failure in a message box.
@@ -66,6 +84,7 @@ public:
     Fl_Button* save_button = nullptr;
     Fl_Button* gtkwave_button = nullptr; // active when gtkwave is on the PATH
     Fl_Button* close_button = nullptr;
+    waveform_view* view = nullptr; // when the dump could be read
 
 private:
     std::string vcd_;

@@ -5,6 +5,61 @@
 #include <map>
 #include <sstream>
 
+namespace {
+
+// The bits of a variable of that width: the name itself for one bit; for a vector, the bits
+// of its range `name[left:right]` from left to right, or `name[width-1]` down to `name[0]`
+// when it gives none.
+std::vector<std::string> bit_names(const std::string& name, long width) {
+    if (width <= 1) {
+        return {name};
+    }
+    std::string base = name;
+    long left = width - 1;
+    long right = 0;
+    const std::size_t open = name.rfind('[');
+    const std::size_t colon = name.rfind(':');
+    if (open != std::string::npos && open > 0 && colon > open && name.back() == ']') {
+        char* end_left = nullptr;
+        char* end_right = nullptr;
+        const long first = std::strtol(name.c_str() + open + 1, &end_left, 10);
+        const long last = std::strtol(name.c_str() + colon + 1, &end_right, 10);
+        if (end_left == name.c_str() + colon && end_right == name.c_str() + name.size() - 1 &&
+            std::labs(first - last) + 1 == width) {
+            base = name.substr(0, open);
+            left = first;
+            right = last;
+        }
+    }
+    std::vector<std::string> bits;
+    const long direction = left >= right ? -1 : 1;
+    for (long index = left;; index += direction) {
+        bits.push_back(bit_name(base, index));
+        if (index == right) {
+            break;
+        }
+    }
+    return bits;
+}
+
+// Sets the bits, the highest first, from a value of the dump; a value shorter than the
+// variable is extended on the left as the dump's format says (0 after a 1, else its first
+// digit). Every digit but 0 and 1 is x.
+void set_bits(std::vector<char>& current, const std::vector<std::size_t>& rows,
+              const std::string& digits) {
+    if (digits.empty() || digits.size() > rows.size()) {
+        return;
+    }
+    const char first = digits[0] == '1' ? '0' : digits[0];
+    const std::size_t padding = rows.size() - digits.size();
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const char digit = k < padding ? first : digits[k - padding];
+        current[rows[k]] = digit == '0' || digit == '1' ? digit : 'x';
+    }
+}
+
+} // namespace
+
 int waveform::row_of(const std::string& name) const {
     for (std::size_t row = 0; row < names.size(); ++row) {
         if (names[row] == name) {
@@ -16,7 +71,7 @@ int waveform::row_of(const std::string& name) const {
 
 std::optional<waveform> read_vcd(const std::string& text) {
     waveform wave;
-    std::map<std::string, std::size_t> row_of_code;
+    std::map<std::string, std::vector<std::size_t>> rows_of_code; // the highest bit first
     std::vector<char> current;
     std::istringstream lines(text);
     std::string line;
@@ -39,13 +94,15 @@ std::optional<waveform> read_vcd(const std::string& text) {
             std::string var, type, width, code, name, word;
             words >> var >> type >> width >> code >> name;
             while (words >> word && word != "$end") {
-                name += " " + word;
+                name += (word[0] == '[' ? "" : " ") + word;
             }
-            row_of_code[code] = wave.names.size();
-            wave.names.push_back(name);
-            wave.roles.push_back(signal_role::state);
-            wave.values.emplace_back();
-            current.push_back('x');
+            for (const std::string& bit : bit_names(name, std::atol(width.c_str()))) {
+                rows_of_code[code].push_back(wave.names.size());
+                wave.names.push_back(bit);
+                wave.roles.push_back(signal_role::state);
+                wave.values.emplace_back();
+                current.push_back('x');
+            }
         } else if (!line.empty() && line[0] == '#') {
             char* end = nullptr;
             const long stamp = std::strtol(line.c_str() + 1, &end, 10);
@@ -57,9 +114,17 @@ std::optional<waveform> read_vcd(const std::string& text) {
             timed = true;
         } else if (line.size() >= 2 && (line[0] == '0' || line[0] == '1' || line[0] == 'x' ||
                                         line[0] == 'X' || line[0] == 'z' || line[0] == 'Z')) {
-            const auto found = row_of_code.find(line.substr(1));
-            if (found != row_of_code.end()) {
-                current[found->second] = line[0] == '0' || line[0] == '1' ? line[0] : 'x';
+            const auto found = rows_of_code.find(line.substr(1));
+            if (found != rows_of_code.end()) {
+                set_bits(current, found->second, line.substr(0, 1));
+            }
+        } else if (line.size() >= 2 && (line[0] == 'b' || line[0] == 'B')) {
+            const std::size_t blank = line.find(' ');
+            const auto found = blank == std::string::npos
+                                   ? rows_of_code.end()
+                                   : rows_of_code.find(line.substr(blank + 1));
+            if (found != rows_of_code.end()) {
+                set_bits(current, found->second, line.substr(1, blank - 1));
             }
         }
     }
@@ -94,4 +159,42 @@ waveform arranged(const waveform& wave, const std::string& checked,
         }
     }
     return result;
+}
+
+std::vector<waveform_group> grouped(const waveform& wave) {
+    std::vector<waveform_group> groups;
+    for (const signal_role role : {signal_role::output, signal_role::input, signal_role::state}) {
+        std::vector<std::size_t> signals;
+        std::vector<std::string> names;
+        for (std::size_t row = 0; row < wave.names.size(); ++row) {
+            if (wave.roles[row] == role) {
+                signals.push_back(row);
+                names.push_back(wave.names[row]);
+            }
+        }
+        for (signal_group& group : grouped_bits(names)) {
+            std::transform(group.bits.begin(), group.bits.end(), group.bits.begin(),
+                           [&signals](std::size_t position) { return signals[position]; });
+            groups.push_back({std::move(group), role});
+        }
+    }
+    return groups;
+}
+
+std::string hexadecimal_value(const waveform& wave, const signal_group& bus, std::size_t step) {
+    const std::size_t width = bus.bits.size();
+    std::string text;
+    // The digits from the highest: the first holds what is left over the multiples of four.
+    std::size_t k = 0;
+    for (std::size_t digit_width = (width - 1) % 4 + 1; k < width; digit_width = 4) {
+        int digit = 0;
+        bool known = true;
+        for (std::size_t end = k + digit_width; k < end; ++k) {
+            const char value = wave.values[bus.bits[k]][step];
+            known = known && value != 'x';
+            digit = 2 * digit + (value == '1' ? 1 : 0);
+        }
+        text += known ? "0123456789ABCDEF"[digit] : 'x';
+    }
+    return text;
 }

@@ -1,8 +1,9 @@
 // A trace as a Value Change Dump, for waveform viewers. Each input, register and output is
 // one signal under the model's own name; a name that plays several roles is one signal,
 // whose values are those of its first role (registers, then inputs, then outputs; the model
-// ties a name's roles together, so they agree). Time t holds step t. An output without
-// equation has no value: x throughout.
+// ties a name's roles together, so they agree). Bits `name[i]` of one kind with consecutive
+// indices are one vector variable `name [hi:lo]` (proof/bus_grouping.h). Time t holds step t.
+// An output without equation has no value: x throughout.
 #pragma once
 
 #include <iosfwd>

@@ -77,6 +77,97 @@ TEST(Waveform, ArrangesTheCheckedOutputFirstThenOutputsInputsAndTheRest) {
                 ElementsAre(signal_role::state, signal_role::state, signal_role::state));
 }
 
+// Vectors as the proof engine writes them and as other tools do: a range in either
+// direction, none, and values shorter than the vector.
+const char* const bus_dump = "$scope module m $end\n"
+                             "$var wire 4 ! q [3:0] $end\n"
+                             "$var wire 2 \" d [0:1] $end\n"
+                             "$var wire 3 # v $end\n"
+                             "$var wire 1 $ e [5] $end\n"
+                             "$enddefinitions $end\n"
+                             "#0\n$dumpvars\nb1010 !\nb01 \"\nbx #\n1$\n$end\n"
+                             "#1\nb1 !\nb10 \"\nb1x1 #\n"
+                             "#2\nB0111 !\nbz #\n"
+                             "#3\n";
+
+TEST(Waveform, ReadsEachBitOfAVector) {
+    const std::optional<waveform> wave = read_vcd(bus_dump);
+    ASSERT_TRUE(wave);
+    EXPECT_THAT(wave->names, ElementsAre("q[3]", "q[2]", "q[1]", "q[0]", "d[0]", "d[1]", "v[2]",
+                                         "v[1]", "v[0]", "e[5]"));
+    EXPECT_THAT(wave->values,
+                ElementsAre("100", "001", "101", "011", "011", "100", "x1x", "xxx", "x1x", "111"));
+}
+
+TEST(Waveform, GroupsTheBitsOfEachRoleAndShowsBusesInHexadecimal) {
+    const std::optional<waveform> read = read_vcd(bus_dump);
+    ASSERT_TRUE(read);
+    // d[1] is an input and d[0] an output: no bus across roles.
+    const waveform wave = arranged(*read, "q[1]", {"q[0]", "q[1]", "q[2]", "q[3]", "d[0]"},
+                                   {"d[1]", "v[0]", "v[1]", "v[2]"});
+    std::vector<std::string> names;
+    std::vector<signal_role> roles;
+    for (const waveform_group& group : grouped(wave)) {
+        names.push_back(group.signals.shown_name());
+        roles.push_back(group.role);
+    }
+    EXPECT_THAT(names, ElementsAre("q[3:0]", "d[0]", "d[1]", "v[2:0]", "e[5]"));
+    EXPECT_THAT(roles, ElementsAre(signal_role::output, signal_role::output, signal_role::input,
+                                   signal_role::input, signal_role::state));
+
+    const struct {
+        std::vector<std::string> bits; // the highest first
+        std::string value;
+    } cases[] = {
+        {{"1", "0", "1", "0"}, "A"},
+        {{"1", "0", "1", "1", "1", "1"}, "2F"},
+        {{"0", "0", "0", "0", "0"}, "00"},
+        {{"x", "0", "0", "0", "1"}, "x1"},
+        {{"1", "x"}, "x"},
+        {{"1", "1", "1", "1", "1", "1", "1", "1", "0"}, "1FE"},
+    };
+    for (const auto& c : cases) {
+        waveform bus_wave;
+        signal_group bus;
+        for (const std::string& bit : c.bits) {
+            bus.bits.push_back(bus_wave.values.size());
+            bus_wave.values.push_back(bit);
+        }
+        bus_wave.steps = 1;
+        EXPECT_EQ(hexadecimal_value(bus_wave, bus, 0), c.value) << testing::PrintToString(c.bits);
+    }
+}
+
+// Clicks a row of the waveform as the mouse does.
+void click_row(waveform_view& view, int row) {
+    Fl::e_x = view.x() + 20;
+    Fl::e_y = view.y() + (row + 1) * waveform_view::row_height + 3;
+    view.handle(FL_PUSH);
+}
+
+TEST(TraceWindow, ABusOpensIntoItsBitsAndClosesOnAClick) {
+    trace_window view(bus_dump, "e[5]", "trace", {"e[5]"}, {"d[0]", "d[1]"});
+    ASSERT_NE(view.view, nullptr);
+    EXPECT_THAT(view.rows(), ElementsAre("e[5]", "d[1:0]", "q[3:0]", "v[2:0]"));
+    const int closed_height = view.view->h();
+    click_row(*view.view, 2);
+    EXPECT_THAT(view.rows(),
+                ElementsAre("e[5]", "d[1:0]", "q[3:0]", "q[3]", "q[2]", "q[1]", "q[0]", "v[2:0]"));
+    EXPECT_EQ(view.view->h(), closed_height + 4 * waveform_view::row_height);
+    // A bit row and a lone signal do nothing; the bus row closes the bus again.
+    click_row(*view.view, 3);
+    click_row(*view.view, 0);
+    EXPECT_EQ(view.rows().size(), 8u);
+    click_row(*view.view, 2);
+    EXPECT_THAT(view.rows(), ElementsAre("e[5]", "d[1:0]", "q[3:0]", "v[2:0]"));
+    EXPECT_EQ(view.view->h(), closed_height);
+
+    // The bus of the checked output starts open, so that its row is seen.
+    trace_window checked(bus_dump, "v[1]", "trace", {"v[0]", "v[1]", "v[2]"}, {});
+    EXPECT_THAT(checked.rows(),
+                ElementsAre("v[2:0]", "v[2]", "v[1]", "v[0]", "q[3:0]", "d[1:0]", "e[5]"));
+}
+
 TEST(TraceWindow, FindsTheWaveformsAndSavesTheDumpAsWritten) {
     const std::string folder = (fs::current_path() / "trace_window_saves").string();
     fs::remove_all(folder);

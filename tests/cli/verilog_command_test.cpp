@@ -1,8 +1,16 @@
 // trelvane-check on Verilog designs: yosys makes them into BLIF, names stay as in Verilog,
-// --top picks the module, and without yosys the command says what to install.
+// buses are vectors in the traces, --top picks the module, and without yosys the command
+// says what to install.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+
 #include "command_fixture.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -40,6 +48,27 @@ TEST_F(CheckCommand, VerilogDesignsKeepTheirNamesAndGetTheirVerdicts) {
         EXPECT_EQ(result.err, "") << c.arguments.back();
     }
     EXPECT_NE(read_file(dir / "verilog/lock.v.log"), "") << "yosys's output goes to the log";
+}
+
+TEST_F(CheckCommand, TheTraceOfAVerilogDesignHasItsBusesAsVectors) {
+    const command_result result = run({"--method", "bmc", "--vcd", "waves", "-o", "gray[3]", "-c",
+                                       "always-false", "verilog/gray_counter.v"});
+    EXPECT_EQ(result.status, 3) << result.err;
+    const fs::path vcd =
+        dir / "waves" / "gray%5B3%5D.always-false.vcd"; // a name made safe for a file
+    const std::string text = read_file(vcd);
+    // yosys leaves previous[0] out: it is gray[0] shifted, which nothing reads.
+    for (const char* variable : {" 4 ! count [3:0] $end", " 3 \" previous [3:1] $end",
+                                 " gray [3:0] $end", " two_bits_changed $end"}) {
+        EXPECT_NE(text.find(variable), std::string::npos) << variable << "\n" << text;
+    }
+    EXPECT_EQ(text.find("count[0]"), std::string::npos) << text;
+    // The counter reaches 8 at the last step, where gray[3] rises.
+    EXPECT_NE(text.find("#8\nb1000 !\n"), std::string::npos) << text;
+    const std::string command =
+        "vcd2fst '" + vcd.string() + "' '" + vcd.string() + ".fst' >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "vcd2fst (package gtkwave)";
 }
 
 TEST_F(CheckCommand, VerilogThatDoesNotLoadExitsWithStatusTwo) {
