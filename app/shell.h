@@ -10,6 +10,7 @@
 
 #include "app/output_menu.h"
 #include "app/report_window.h"
+#include "app/reset_choice.h"
 #include "app/running_check.h"
 #include "app/trace_window.h"
 #include "app/window.h"
@@ -31,7 +32,15 @@ struct shell {
     std::list<std::string> output_names;    // the loaded model's outputs, by output index
     std::string log_name;                   // the chosen path followed by ".log"
     std::string rst_name;                   // the chosen path followed by ".rst"
-    file_chooser choose_file;               // FLTK's forms-style file selector by default
+    // What the reset choice needs: the netlist read (null for the BLIF subset), the
+    // property numbers of its outputs, the choice's items and the item the model starts
+    // from now.
+    std::shared_ptr<const netlist> model;
+    std::vector<int> property_numbers;
+    output_menu reset_menu;
+    std::vector<reset_request> reset_items;
+    int chosen_reset = 0;
+    file_chooser choose_file; // FLTK's forms-style file selector by default
     // Keeps loads and checks within the memory ceiling; null: no ceiling.
     std::unique_ptr<memory_watch> memory;
     std::unique_ptr<running_check> check; // the check running now; null between checks

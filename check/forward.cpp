@@ -60,7 +60,7 @@ int explore_forward(const std::string& rst_name, b_automaton* automaton, int ind
     std::deque<FSM_context> queue;
     FSM_context start;
     start.define_manager(manager);
-    start.add_state(automaton->bdd_etat_init());
+    start.add_state(initial_state_set(*automaton));
     queue.push_back(start);
 
     // A finding flips the verdict that holds while none is made.

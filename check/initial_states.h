@@ -1,5 +1,6 @@
-// The initial states of an automaton whose registers may start free, for the checks that
-// explore from them: every combination of the free registers' values is an initial state.
+// The initial states of an automaton whose registers may start free or that starts from
+// reset, for the checks that explore from them: every combination of the free registers'
+// values is an initial state.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,10 @@
 #include "bdd/bdd.h"
 
 class b_automaton;
+
+// The states the checks start from: the initial states or, when the model starts from
+// reset, the states its reset steps reach from them, whatever the inputs.
+bdd initial_state_set(b_automaton& automaton);
 
 // Each initial state as a cube over every register, the free registers taking every
 // combination of values; false, with `states` left unspecified, when there are more than

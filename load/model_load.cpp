@@ -40,6 +40,7 @@ blif_load_result load_standard_blif(const std::string& path, const std::string& 
     for (int i = 0; i < result.automaton->nb_outputs(); ++i)
         result.output_names.push_back(result.automaton->nom_output(i));
     result.message.clear();
+    result.model = std::make_shared<const netlist>(read.model);
     result.loaded = true;
     return result;
 }

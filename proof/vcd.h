@@ -2,7 +2,8 @@
 // one signal under the model's own name; a name that plays several roles is one signal,
 // whose values are those of its first role (registers, then inputs, then outputs; the model
 // ties a name's roles together, so they agree). Time t holds step t. An output without
-// equation has no value: x throughout.
+// equation has no value: x throughout. A run from reset has its reset steps first, marked
+// by a signal reset_steps at 1; the counter of reset steps is no signal.
 #pragma once
 
 #include <iosfwd>
