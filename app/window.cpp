@@ -75,7 +75,7 @@ wintrelvane_interface::wintrelvane_interface() {
     trace_button = new Fl_Button(540, 440, 130, 35, "Show trace");
     trace_button->shortcut(FL_CTRL + 't');
     trace_button->tooltip("Show the trace of the last check as waveforms (Ctrl+T)");
-    reset_choice = new Fl_Choice(20, 205, 115, 30, "reset:");
+    reset_choice = new Fl_Choice(20, 330, 115, 30, "reset:");
     reset_choice->align(FL_ALIGN_TOP_LEFT);
     reset_choice->add("none");
     reset_choice->value(0);
