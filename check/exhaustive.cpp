@@ -78,6 +78,9 @@ int explore_simple_paths(const std::string& rst_name, b_automaton* automaton,
     } else {
         const std::size_t limit = run != nullptr ? run->case_limit : check_run().case_limit;
         if (!enumerate_initial_states(*automaton, limit, initial_states)) {
+            if (from_reset) {
+                stop_on_reset_states(limit);
+            }
             stop_on_free_registers(free_registers, limit);
         }
     }

@@ -106,3 +106,11 @@ void stop_on_free_registers(int free_registers, std::size_t limit) {
               << " successor cases. --method ic3 decides this check." << std::endl;
     end_process(1);
 }
+
+void stop_on_reset_states(std::size_t limit) {
+    std::cerr << "the states after reset are more than the limit of " << limit
+              << " successor cases: exploration cannot enumerate them. --method ic3 decides this "
+                 "check."
+              << std::endl;
+    end_process(1);
+}

@@ -22,3 +22,6 @@ bool enumerate_initial_states(b_automaton& automaton, std::size_t limit, std::ve
 // Ends the check (status 1) with a message on the standard error stream: the initial
 // states of the free registers do not fit in `limit` successor cases.
 [[noreturn]] void stop_on_free_registers(int free_registers, std::size_t limit);
+
+// The same when the states after reset are more than `limit`.
+[[noreturn]] void stop_on_reset_states(std::size_t limit);
