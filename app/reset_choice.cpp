@@ -1,6 +1,8 @@
 // Filling the reset choice and making the automaton again for the chosen reset.
 #include "app/reset_choice.h"
 
+#include <algorithm>
+#include <iterator>
 #include <list>
 
 #include "app/shell.h"
@@ -11,9 +13,10 @@ namespace {
 
 std::list<std::string> item_labels(const std::vector<reset_request>& items) {
     std::list<std::string> labels;
-    for (const reset_request& item : items) {
-        labels.push_back(item.input.empty() ? "none" : reset_text(item));
-    }
+    std::transform(items.begin(), items.end(), std::back_inserter(labels),
+                   [](const reset_request& item) {
+                       return item.input.empty() ? std::string("none") : reset_text(item);
+                   });
     return labels;
 }
 
