@@ -59,6 +59,7 @@ blif_load_result load_aiger_model(const std::string& path) {
     }
     result.witness_inputs = translated.inputs;
     result.witness_latches = translated.latches;
+    result.model = std::make_shared<const netlist>(translated.model);
     result.loaded = true;
     return result;
 }

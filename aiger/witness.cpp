@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "netlist/reset.h"
+
 namespace {
 
 // The position of each name in the circuit's list, -1 for a name it lacks.
@@ -38,8 +40,10 @@ witness_columns circuit_columns(const sequential_circuit& circuit) {
     witness_columns columns;
     for (const circuit_free_signal& signal : circuit.free_signals())
         columns.inputs.push_back(signal.name);
-    for (const circuit_register& r : circuit.registers())
-        columns.latches.push_back(r.name);
+    for (const circuit_register& r : circuit.registers()) {
+        if (!is_reset_counter(r.name))
+            columns.latches.push_back(r.name);
+    }
     return columns;
 }
 

@@ -142,7 +142,7 @@ void finish_check(shell& run) {
         const check_outcome& outcome = check->outcome();
         const check_entry& entry = entry_of(request.check);
         if (outcome.end_status >= 0 && request.method == check_method::explore &&
-            !run.standard_format) {
+            !run.model) {
             // What the check told is already shown; the computing box stays until the end.
             const int status = outcome.end_status;
             check.reset();

@@ -8,6 +8,7 @@
 #include "base/message.h"
 #include "base/stop_request.h"
 #include "load/model_load.h"
+#include "netlist/netlist.h"
 
 namespace {
 // Tells the failure, then drops the model and goes back to the no-model look.
@@ -20,6 +21,18 @@ void reset(shell& run, const std::string& message) {
 // as the model has parsed; a refused equation ordering is told in that state.
 // Hiding (rather than only marking the choice invisible) also erases it from the
 // screen, which a later hide would not do any more.
+// The inputs the reset choice lists: the netlist's, or the automaton's for the BLIF subset.
+std::vector<std::string> loaded_inputs(const blif_load_result& result, b_automaton& automaton) {
+    if (result.model) {
+        return result.model->inputs;
+    }
+    std::vector<std::string> inputs;
+    for (int i = 0; i < automaton.nb_inputs(); ++i) {
+        inputs.push_back(automaton.nom_input(i));
+    }
+    return inputs;
+}
+
 void show_parsed_model(wintrelvane_interface& ui, const std::string& path) {
     ui.output_choice->clear();
     ui.output_choice->clear_changed();
@@ -66,11 +79,13 @@ void load_model_file(shell& run, const std::string& path) {
         return;
     }
     run.automaton = std::move(result.automaton);
-    run.standard_format = result.standard_format;
     // Exploration is the method of the subset's models; most models of the standard
     // formats have registers that start free, which exploration cannot enumerate.
-    choose_method(run.ui, result.standard_format ? check_method::automatic : check_method::explore);
+    choose_method(run.ui, result.model ? check_method::automatic : check_method::explore);
     run.output_names.assign(result.output_names.begin(), result.output_names.end());
+    run.model = result.model;
+    run.property_numbers = result.property_numbers;
+    show_reset_choice(run, loaded_inputs(result, *run.automaton));
     run.outputs_menu.show_names(*run.ui.output_choice, run.output_names);
     run.ui.output_choice->show();
 }

@@ -70,6 +70,8 @@ bool act_on_widget(shell& run, Fl_Widget* widget) {
         show_check_buttons(ui);
     } else if (widget == ui.method_choice) {
         show_method_choice(ui);
+    } else if (widget == ui.reset_choice) {
+        choose_reset(run);
     } else if (widget == ui.stop_button) {
         stop_check(run);
     } else if (widget == ui.report_button) {

@@ -10,6 +10,7 @@
 
 #include "app/output_menu.h"
 #include "app/report_window.h"
+#include "app/reset_choice.h"
 #include "app/running_check.h"
 #include "app/trace_window.h"
 #include "app/window.h"
@@ -28,12 +29,19 @@ struct shell {
     wintrelvane_interface ui;
     output_menu outputs_menu;
     std::unique_ptr<b_automaton> automaton; // null while no model is loaded
-    // The model was read from a standard format: no check of it ends the program.
-    bool standard_format = false;
-    std::list<std::string> output_names; // the loaded model's outputs, by output index
-    std::string log_name;                // the chosen path followed by ".log"
-    std::string rst_name;                // the chosen path followed by ".rst"
-    file_chooser choose_file;            // FLTK's forms-style file selector by default
+    std::list<std::string> output_names;    // the loaded model's outputs, by output index
+    std::string log_name;                   // the chosen path followed by ".log"
+    std::string rst_name;                   // the chosen path followed by ".rst"
+    // The netlist that a reader of a standard format read, null for the BLIF subset: no
+    // check of such a model ends the program, and the reset choice makes the automaton
+    // again from it. What the reset choice needs besides: the property numbers of the
+    // outputs, the choice's items and the item the model starts from now.
+    std::shared_ptr<const netlist> model;
+    std::vector<int> property_numbers;
+    output_menu reset_menu;
+    std::vector<reset_request> reset_items;
+    int chosen_reset = 0;
+    file_chooser choose_file; // FLTK's forms-style file selector by default
     // Keeps loads and checks within the memory ceiling; null: no ceiling.
     std::unique_ptr<memory_watch> memory;
     std::unique_ptr<running_check> check; // the check running now; null between checks

@@ -91,6 +91,15 @@ void waveform_view::draw() {
     fl_push_clip(x(), y(), w(), h());
     fl_color(FL_WHITE);
     fl_rectf(x(), y(), w(), h());
+    // A run from reset: the reset steps, where its marker is 1, are greyed across every row.
+    if (const int marker = wave_.row_of("reset_steps"); marker >= 0) {
+        const std::string& marks = wave_.values[static_cast<std::size_t>(marker)];
+        const auto reset_steps = static_cast<int>(marks.find_first_not_of('1'));
+        fl_color(fl_rgb_color(215, 215, 215));
+        fl_rectf(x() + name_width, y(),
+                 (reset_steps < 0 ? static_cast<int>(marks.size()) : reset_steps) * step_width,
+                 h());
+    }
     // The deciding step is the last one: its column is shaded across every row.
     const int last = static_cast<int>(wave_.steps) - 1;
     if (checked_row_ >= 0 && last >= 0) {

@@ -76,6 +76,12 @@ wintrelvane_interface::wintrelvane_interface() {
     trace_button = new Fl_Button(540, 440, 130, 35, "Show trace");
     trace_button->shortcut(FL_CTRL + 't');
     trace_button->tooltip("Show the trace of the last check as waveforms (Ctrl+T)");
+    reset_choice = new Fl_Choice(20, 330, 115, 30, "reset:");
+    reset_choice->align(FL_ALIGN_TOP_LEFT);
+    reset_choice->add("none");
+    reset_choice->value(0);
+    reset_choice->tooltip("the input held active for one step before the checks start\n"
+                          "(! before an input active at 0); none: the design's own start");
     load_button->shortcut(FL_CTRL + 'o');
     exit_button->shortcut(FL_CTRL + 'q');
     window->end();
@@ -101,6 +107,9 @@ b_automaton* clear(wintrelvane_interface& ui) {
         button->hide();
     }
     ui.file_output->value("");
+    ui.reset_choice->clear();
+    ui.reset_choice->add("none");
+    ui.reset_choice->value(0);
     return nullptr;
 }
 
@@ -147,7 +156,7 @@ void show_check_running(wintrelvane_interface& ui, bool running) {
     for (Fl_Widget* widget :
          {static_cast<Fl_Widget*>(ui.load_button), static_cast<Fl_Widget*>(ui.exit_button),
           static_cast<Fl_Widget*>(ui.output_choice), static_cast<Fl_Widget*>(ui.method_choice),
-          static_cast<Fl_Widget*>(ui.depth_input)}) {
+          static_cast<Fl_Widget*>(ui.depth_input), static_cast<Fl_Widget*>(ui.reset_choice)}) {
         if (running) {
             widget->deactivate();
         } else {

@@ -44,13 +44,15 @@ struct wintrelvane_interface {
     Fl_Button* stop_button;
     Fl_Button* report_button;
     Fl_Button* trace_button;
+    Fl_Choice* reset_choice; // none, or the input held active before the checks start
 
     // The seven check buttons in the order in which they are shown and hidden.
     std::array<Fl_Button*, 7> check_buttons() const;
 };
 
-// Back to the no-model look: the choice hidden and emptied, the check buttons hidden and
-// the file field emptied. Returns the automaton pointer the caller keeps, always null.
+// Back to the no-model look: the choice hidden and emptied, the check buttons hidden, the
+// file field emptied and the reset choice at none alone. Returns the automaton pointer the caller
+// keeps, always null.
 b_automaton* clear(wintrelvane_interface& ui);
 
 // Shows the seven check buttons once an output has been picked.

@@ -58,6 +58,14 @@ void b_automaton::set_constraint_variables(std::vector<long> variables) {
     }
 }
 
+void b_automaton::set_reset(const reset_phase& phase) {
+    reset_ = phase;
+    if (phase.done_variable < 0)
+        return;
+    if (Bddexpression* e = wood->expression_for_update(phase.done_variable))
+        e->setUserType(1);
+}
+
 bddpp_manager* b_automaton::manager_associe() const {
     return wood->manager_associe();
 }

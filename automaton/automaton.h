@@ -18,6 +18,16 @@ struct split_layout;
 class Bddexpressionwood;
 class bddpp_manager;
 
+// The steps that start a run from reset, when the model has them (netlist/reset.h): the
+// checks start from the states they reach, and look at no transition before.
+struct reset_phase {
+    int steps = 0;            // 0: the model starts from its initial states
+    long done_variable = -1;  // true from the first step after reset on
+    long input_variable = -1; // the reset input
+    bool active_high = true;
+    bool hold_inactive = false; // the input is held inactive after reset
+};
+
 class b_automaton {
 public:
     // Takes the forest of dec and the first nb_state_vars entries of init (1 or 0 for each
@@ -56,6 +66,9 @@ public:
     // ends at the first step where one is 0. Their equations are kept.
     const std::vector<long>& constraint_variables() const { return constraints; }
     void set_constraint_variables(std::vector<long> variables);
+    // The reset phase; the equation of its done variable is kept.
+    const reset_phase& reset() const { return reset_; }
+    void set_reset(const reset_phase& phase);
 
     // Dates the equations afresh; returns the equations caught in or behind a loop.
     std::list<long> sort();
@@ -91,6 +104,7 @@ private:
     bdd assertion;
     bdd invariant;
     std::vector<long> constraints;
+    reset_phase reset_;
     // Holds handles of the manager: released before the forest and its manager.
     std::unique_ptr<successor_memory> successors;
 };

@@ -8,6 +8,8 @@
 
 #include "automaton/automaton.h"
 
+struct netlist;
+
 // Texts shown to the user when a load fails.
 inline constexpr const char* file_not_found_message = "file not found!";
 inline constexpr const char* parse_error_message = "error in parsing file! ";
@@ -26,9 +28,9 @@ struct blif_load_result {
     std::vector<std::string> witness_inputs;
     std::vector<std::string> witness_latches;
     std::vector<int> property_numbers;
-    // Read by a reader of a standard format (AIGER, standard BLIF, Verilog) rather than by
-    // the subset's scanner and grammar.
-    bool standard_format = false;
+    // The netlist that a reader of a standard format read, from which the automaton is
+    // made again to start from reset; null for the BLIF subset.
+    std::shared_ptr<const netlist> model;
 };
 
 // Reads the model at `path`: pre-parse, parse, equation ordering, output names. The log

@@ -12,45 +12,14 @@
 #include "bdd/bdd.h"
 #include "check/checks.h"
 #include "check/constraints.h"
+#include "check/expanded_functions.h"
+#include "check/initial_states.h"
 #include "check/property.h"
 #include "check/report.h"
 #include "expr/expression.h"
 #include "expr/wood.h"
 
 namespace {
-
-// The functions of the signals that equations define, over registers, inputs and undefined
-// signals only: each is its equation with the signals it reads replaced by their own
-// functions, made once, in dependency order. Only the cones of the wanted signals are made.
-std::map<long, bdd> expanded_functions(b_automaton* automaton, const std::vector<long>& wanted) {
-    bddpp_manager* manager = automaton->manager_associe();
-    Bddexpressionwood* wood = automaton->wood_associee();
-    std::set<long> cone;
-    for (long index : wanted) {
-        if (wood->expression_at(index) != nullptr) {
-            std::set<long> start{index};
-            const std::set<long> reads = wood->up_dependances(index, 0, start);
-            cone.insert(reads.begin(), reads.end());
-        }
-    }
-    wood->compute_dates();
-    std::map<long, bdd> functions;
-    for (long index : wood->earliest_sort()) {
-        if (index < automaton->nb_state_vars() || cone.count(index) == 0) {
-            continue;
-        }
-        const Bddexpression* e = wood->expression_at(index);
-        bdd f = e->bdd_exp;
-        for (long read : e->dependances) {
-            const auto known = functions.find(read);
-            if (known != functions.end()) {
-                f = manager->Bdd_compose(f, manager->Bdd_var_by_index(read), known->second);
-            }
-        }
-        functions.emplace(index, f);
-    }
-    return functions;
-}
 
 // What one step of a register does: its next-state variable and, when an equation defines
 // that signal, the next-state function over registers and inputs.
@@ -83,7 +52,7 @@ std::vector<long> exchange_table(b_automaton* automaton) {
 } // namespace
 
 int check_backward_initial_state(bddpp_manager* manager, const bdd& initial_state, const bdd& set) {
-    return manager->Bdd_is_zero_tautologic(manager->Bdd_reduce(set, initial_state)) ? 0 : 1;
+    return manager->Bdd_is_zero_tautologic(manager->Bdd_and(set, initial_state)) ? 0 : 1;
 }
 
 int check_backward_always_false_property(std::string rst_name, b_automaton* automaton,
@@ -92,7 +61,7 @@ int check_backward_always_false_property(std::string rst_name, b_automaton* auto
     bddpp_manager* manager = automaton->manager_associe();
     const std::string property = automaton->nom_output(index);
     const long registers = automaton->nb_state_vars();
-    const bdd initial_state = automaton->bdd_etat_init();
+    const bdd initial_state = initial_state_set(*automaton);
     const std::vector<long> table = exchange_table(automaton);
 
     // Registers and the property output are found by their place in the layout (register

@@ -40,5 +40,5 @@ int check_backward_always_false_property(std::string rst_name, b_automaton* auto
                                          std::list<std::string> output_names, int index,
                                          check_run* run = nullptr);
 
-// 1 when the set meets the initial state (a cube over the registers), else 0.
+// 1 when the set meets the initial states, else 0.
 int check_backward_initial_state(bddpp_manager* manager, const bdd& initial_state, const bdd& set);

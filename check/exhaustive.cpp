@@ -66,8 +66,11 @@ int explore_simple_paths(const std::string& rst_name, b_automaton* automaton,
     // shows the free registers' values in its condition, since nothing else says where
     // the path starts.
     std::deque<FSM_context> queue;
-    const int free_registers = automaton->registers_starting_free();
-    const bdd fixed_registers = automaton->bdd_etat_init();
+    // A start from reset is a set of states like a free start, every register shown.
+    const bool from_reset = automaton->reset().steps > 0;
+    const int free_registers =
+        from_reset ? automaton->nb_state_vars() : automaton->registers_starting_free();
+    const bdd fixed_registers = from_reset ? manager->Bdd_one() : automaton->bdd_etat_init();
     std::vector<bdd> initial_states;
     if (free_registers == 0) {
         automaton->etat_init(current.data());
@@ -75,6 +78,9 @@ int explore_simple_paths(const std::string& rst_name, b_automaton* automaton,
     } else {
         const std::size_t limit = run != nullptr ? run->case_limit : check_run().case_limit;
         if (!enumerate_initial_states(*automaton, limit, initial_states)) {
+            if (from_reset) {
+                stop_on_reset_states(limit);
+            }
             stop_on_free_registers(free_registers, limit);
         }
     }

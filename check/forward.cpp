@@ -57,11 +57,19 @@ int explore_forward(const std::string& rst_name, b_automaton* automaton, int ind
         literal = manager->Bdd_not(literal);
     }
 
+    // The initial states as one cube, its free registers split like inputs; from reset, the
+    // states reset reaches, each a cube of its own, since successors split cubes only.
+    std::vector<bdd> starts{automaton->bdd_etat_init()};
+    if (automaton->reset().steps > 0 && !enumerate_initial_states(*automaton, case_limit, starts)) {
+        stop_on_reset_states(case_limit);
+    }
     std::deque<FSM_context> queue;
-    FSM_context start;
-    start.define_manager(manager);
-    start.add_state(automaton->bdd_etat_init());
-    queue.push_back(start);
+    for (const bdd& state : starts) {
+        FSM_context start;
+        start.define_manager(manager);
+        start.add_state(state);
+        queue.push_back(std::move(start));
+    }
 
     // A finding flips the verdict that holds while none is made.
     const int verdict_without_finding = setting.finding_when_implied ? 0 : 1;

@@ -3,6 +3,7 @@
 #include "cli/options.h"
 
 #include "cli/method_options.h"
+#include "cli/reset_options.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -59,6 +60,9 @@ enum class option_id : unsigned char {
     vcd,
     top,
     witness,
+    reset,
+    reset_cycles,
+    hold_reset_inactive,
     json,
     quiet,
     verbose,
@@ -93,6 +97,9 @@ const option_spec option_specs[] = {
     {"vcd", 0, option_id::vcd, true},
     {"top", 0, option_id::top, true},
     {"witness", 0, option_id::witness, true},
+    {"reset", 0, option_id::reset, true},
+    {"reset-cycles", 0, option_id::reset_cycles, true},
+    {"hold-reset-inactive", 0, option_id::hold_reset_inactive, false},
     {"help", 'h', option_id::help, false},
     {"version", 0, option_id::version, false},
 };
@@ -171,6 +178,13 @@ std::string apply(cli_options& options, option_id id, const std::string& value) 
         break;
     case option_id::witness:
         options.witness_file = value;
+        break;
+    case option_id::reset:
+        return set_reset(options, value);
+    case option_id::reset_cycles:
+        return set_reset_cycles(options, value);
+    case option_id::hold_reset_inactive:
+        options.reset.hold_inactive = true;
         break;
     case option_id::json:
         options.json = true;
@@ -312,6 +326,9 @@ parsed_options parse_options(const std::vector<std::string>& arguments) {
     if (result.error.empty()) {
         result.error = fit_checks_to_method(options, named_checks);
     }
+    if (result.error.empty()) {
+        result.error = fit_reset_options(options);
+    }
     return result;
 }
 
@@ -345,6 +362,12 @@ std::string usage_text() {
            "      --report-dir DIR     keep every report as DIR/<output>.<check>.rst\n"
            "                           (default: MODEL.blif.rst, holding the last check)\n"
            "      --top NAME           Verilog: the top module (default: yosys's choice)\n"
+           "      --reset NAME         start from reset: the states reached after the reset\n"
+           "                           steps with input NAME at 1 (!NAME: at 0), every other\n"
+           "                           input free; nothing is checked during them\n"
+           "      --reset-cycles N     the number of reset steps (default 1)\n"
+           "      --hold-reset-inactive  keep the reset input inactive after reset\n"
+           "                           (default: free, as in the design)\n"
            "      --json               one JSON object per check on standard output\n"
            "      --max-memory SIZE    memory ceiling of the whole run: a number with K, M\n"
            "                           or G, e.g. 512M or 1.5G; 0 for none (default:\n"

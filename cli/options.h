@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "netlist/reset.h"
 #include "supervise/check_kind.h"
 
 struct cli_options {
@@ -22,6 +23,9 @@ struct cli_options {
     // Where the always-false answers of the model's properties are written as witnesses;
     // empty: nowhere.
     std::string witness_file;
+    // The checks start from reset when it names an input.
+    reset_request reset;
+    bool reset_cycles_given = false;
     bool json = false;
     bool verbose = false; // show the engine's traces; -q, the default, silences them
     // Bytes, 0 for no ceiling; unset: TRELVANE_MAX_MEMORY, else half the machine's memory

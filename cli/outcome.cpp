@@ -83,6 +83,11 @@ std::string json_line(const check_outcome& outcome) {
     if (!outcome.method.empty()) {
         line += ", \"method\": " + json_string(outcome.method);
     }
+    if (!outcome.reset.empty()) {
+        line += ", \"reset\": " + json_string(outcome.reset) +
+                ", \"reset_cycles\": " + std::to_string(outcome.reset_cycles) +
+                ", \"hold_reset_inactive\": " + (outcome.hold_reset_inactive ? "true" : "false");
+    }
     line += ", \"verified\": ";
     if (!outcome.stopped.empty()) {
         line += "null, \"stopped\": " + json_string(outcome.stopped);

@@ -17,10 +17,11 @@
 std::string result_line(const check_outcome& outcome, std::size_t output_width);
 
 // One JSON object on one line, keys in a fixed order: output, check, method (when named),
-// verified, stopped or bounded (null verdicts only), no_value (true, for an output without
-// equation, when the proof engine answered), findings, states (null for the backward check
-// and the proof engine), trace_steps (steps of the trace, one transition each), frames,
-// invariant_clauses (where they apply), seconds, report.
+// reset, reset_cycles and hold_reset_inactive (when the checks start from reset), verified, stopped
+// or bounded (null verdicts only), no_value (true, for an output without equation, when the proof
+// engine answered), findings, states (null for the backward check and the proof engine),
+// trace_steps (steps of the trace, one transition each), frames, invariant_clauses (where they
+// apply), seconds, report.
 std::string json_line(const check_outcome& outcome);
 
 // DIR/<output>.<check>.rst. Output names are arbitrary bytes: every byte other than a

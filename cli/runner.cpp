@@ -22,6 +22,7 @@
 #include "cli/progress.h"
 #include "cli/witness_file.h"
 #include "load/model_load.h"
+#include "load/start_from_reset.h"
 #include "supervise/check_kind.h"
 #include "supervise/private_folder.h"
 #include "supervise/supervisor.h"
@@ -165,6 +166,13 @@ int run_checks(const batch_run& batch) {
         err << model.message << std::endl;
         return 2;
     }
+    if (!options.reset.input.empty()) {
+        const std::string refusal = start_from_reset(model, options.reset);
+        if (!refusal.empty()) {
+            err << "trelvane-check: " << options.model << ": " << refusal << "\n";
+            return 2;
+        }
+    }
     const std::vector<int> indices = chosen_outputs(options, model.output_names, err);
     if (indices.empty()) {
         return 2;
@@ -265,6 +273,11 @@ int run_checks(const batch_run& batch) {
         outcome.output = model.output_names[t.output_index];
         outcome.check = t.check;
         outcome.report = t.report;
+        if (!options.reset.input.empty()) {
+            outcome.reset = reset_text(options.reset);
+            outcome.reset_cycles = options.reset.steps;
+            outcome.hold_reset_inactive = options.reset.hold_inactive;
+        }
         keep_answer(setup, plan, task, lane, outcome);
         if (outcome.internal_error) {
             err << outcome.stopped << std::endl;

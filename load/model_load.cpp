@@ -40,8 +40,8 @@ blif_load_result load_standard_blif(const std::string& path, const std::string& 
     for (int i = 0; i < result.automaton->nb_outputs(); ++i)
         result.output_names.push_back(result.automaton->nom_output(i));
     result.message.clear();
+    result.model = std::make_shared<const netlist>(read.model);
     result.loaded = true;
-    result.standard_format = true;
     return result;
 }
 
@@ -66,11 +66,8 @@ blif_load_result load_verilog(const std::string& path, const std::string& top) {
 
 blif_load_result load_model(const std::string& path, const std::string& top) {
     const std::string extension = std::filesystem::path(path).extension().string();
-    if (extension == ".aag" || extension == ".aig") {
-        blif_load_result aiger = load_aiger_model(path);
-        aiger.standard_format = aiger.loaded;
-        return aiger;
-    }
+    if (extension == ".aag" || extension == ".aig")
+        return load_aiger_model(path);
     std::ifstream in(path, std::ios::binary);
     in.peek();
     // What cannot be read is told by the subset loader, in its own words.

@@ -137,6 +137,10 @@ void check_invariant(b_automaton& automaton, const std::vector<invariant_clause>
         solver.add_clause({encoding.variable(variable)});
         roots.push_back(variable);
     }
+    const long after_reset = automaton.reset().done_variable;
+    if (automaton.reset().steps > 0) {
+        roots.push_back(after_reset);
+    }
     for (const invariant_clause& clause : invariant) {
         std::vector<int> literals;
         for (const register_literal& literal : clause) {
@@ -158,8 +162,13 @@ void check_invariant(b_automaton& automaton, const std::vector<invariant_clause>
             fail("a transition leaves " + clause_text(automaton, clause));
         }
     }
+    // No output is looked at during reset.
     const int x = encoding.variable(output_variable);
-    if (solver.solve({value ? x : -x})) {
+    std::vector<int> bad{value ? x : -x};
+    if (automaton.reset().steps > 0) {
+        bad.push_back(encoding.variable(after_reset));
+    }
+    if (solver.solve(bad)) {
         fail("a state that satisfies it gives output " + automaton.nom_output(output) +
              " the value " + (value ? "1" : "0"));
     }

@@ -91,6 +91,14 @@ sequential_circuit::sequential_circuit(b_automaton& automaton) {
     for (long variable : automaton.constraint_variables()) {
         constraint_ = graph_.make_and(constraint_, variable_literals[variable]);
     }
+    reset_steps_ = automaton.reset().steps;
+    const aig_literal after_reset = reset_steps_ > 0
+                                        ? variable_literals[automaton.reset().done_variable]
+                                        : and_inverter_graph::true_literal;
+    for (const circuit_output& output : outputs_) {
+        checked_values_.push_back({graph_.make_and(after_reset, invert_if(output.value, true)),
+                                   graph_.make_and(after_reset, output.value)});
+    }
 
     register_of_node_.assign(graph_.node_count(), -1);
     free_signal_of_node_.assign(graph_.node_count(), -1);

@@ -4,6 +4,7 @@
 // outputs. An output without an equation never has a value. Built once per model.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,6 +45,13 @@ public:
     // True on the steps where every invariant constraint holds (true_literal without any): a
     // run is one of the model's only while it stays true.
     aig_literal constraint() const { return constraint_; }
+    // The steps of reset at the start of every run (0 without reset), on which no output is
+    // looked at, and the literal true on the transitions that give output `output` the
+    // value `value` after them.
+    int reset_steps() const { return reset_steps_; }
+    aig_literal checked_value(int output, bool value) const {
+        return checked_values_[static_cast<std::size_t>(output)][value ? 1 : 0];
+    }
 
     // The register or free signal that a leaf stands for, or -1.
     int register_of(std::uint32_t node) const { return register_of_node_[node]; }
@@ -59,6 +67,8 @@ private:
     std::vector<circuit_free_signal> free_signals_;
     std::vector<circuit_output> outputs_;
     aig_literal constraint_ = and_inverter_graph::true_literal;
+    int reset_steps_ = 0;
+    std::vector<std::array<aig_literal, 2>> checked_values_; // by output: value 0, value 1
     std::vector<int> register_of_node_;
     std::vector<int> free_signal_of_node_;
 };

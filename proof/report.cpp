@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include "netlist/reset.h"
 #include "proof/circuit.h"
 #include "proof/proof_check.h"
 #include "proof/session.h"
@@ -21,11 +22,15 @@ const char* verdict_text(check_verdict verdict) {
     return "NO COUNTEREXAMPLE UP TO";
 }
 
+// The counter of reset steps is no register of the design.
 template <typename Names>
 void write_values(std::ostream& out, const char* group, const Names& names,
                   const std::vector<bool>& values) {
     out << "  " << group << ':';
     for (std::size_t i = 0; i < values.size(); ++i) {
+        if (is_reset_counter(names[i].name)) {
+            continue;
+        }
         out << ' ' << names[i].name << '=' << (values[i] ? '1' : '0');
     }
     out << '\n';
@@ -42,10 +47,26 @@ void write_outputs(std::ostream& out, const sequential_circuit& circuit,
 }
 
 void write_trace(std::ostream& out, const sequential_circuit& circuit, const proof_answer& answer) {
-    const std::vector<trace_step>& steps = answer.witness.steps;
-    out << "TRACE: " << steps.size()
-        << " steps from the initial state, one transition each (STEP 0 to STEP " << steps.size() - 1
+    const std::vector<trace_step>& all_steps = answer.witness.steps;
+    const auto reset_steps = static_cast<std::size_t>(answer.witness.reset_steps);
+    // Steps are numbered from the first state after reset; the reset steps come before.
+    const std::vector<trace_step> steps(all_steps.begin() + static_cast<long>(reset_steps),
+                                        all_steps.end());
+    out << "TRACE: " << steps.size();
+    if (reset_steps > 0) {
+        out << " steps from the state after " << reset_steps << " reset step"
+            << (reset_steps == 1 ? "" : "s");
+    } else {
+        out << " steps from the initial state";
+    }
+    out << ", one transition each (STEP 0 to STEP " << steps.size() - 1
         << "), replayed on the model's equations\n";
+    for (std::size_t t = 0; t < reset_steps; ++t) {
+        out << "RESET STEP " << t + 1 << '\n';
+        write_values(out, "registers", circuit.registers(), all_steps[t].registers);
+        write_values(out, "inputs", circuit.free_signals(), all_steps[t].free_values);
+        write_outputs(out, circuit, all_steps[t].outputs);
+    }
     for (std::size_t t = 0; t < steps.size(); ++t) {
         out << "STEP " << t << '\n';
         write_values(out, "registers", circuit.registers(), steps[t].registers);
@@ -95,8 +116,8 @@ void write_proof_report(std::ostream& out, const sequential_circuit& circuit,
         << "ANSWER: ";
     switch (answer.verdict) {
     case reach_verdict::reachable:
-        out << "yes, by a trace of " << answer.witness.steps.size() << " steps (" << answer.found_by
-            << ")\n";
+        out << "yes, by a trace of " << answer.witness.steps.size() - answer.witness.reset_steps
+            << " steps (" << answer.found_by << ")\n";
         break;
     case reach_verdict::unreachable:
         out << "no, by an inductive invariant of " << answer.invariant.size() << " clauses ("

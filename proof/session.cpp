@@ -4,7 +4,10 @@
 // invariants are checked on the way out.
 #include "proof/session.h"
 
+#include <algorithm>
 #include <stdexcept>
+
+#include "automaton/automaton.h"
 
 #include "proof/bmc.h"
 #include "proof/circuit.h"
@@ -40,6 +43,25 @@ proof_answer answer_of(int output, bool value, proof_method method, reach_verdic
     return result;
 }
 
+// The reset input shows the level the reset phase gives the design: active during reset,
+// inactive after it when held so. The design reads that level, not the input's own value.
+void show_reset_input(trace& run, const reset_phase& reset) {
+    const auto& variables = run.free_variables;
+    const auto input = std::find(variables.begin(), variables.end(), reset.input_variable);
+    run.reset_steps = reset.steps;
+    if (reset.steps == 0 || input == variables.end()) {
+        return;
+    }
+    const auto column = static_cast<std::size_t>(input - variables.begin());
+    for (std::size_t t = 0; t < run.steps.size(); ++t) {
+        if (t < static_cast<std::size_t>(reset.steps)) {
+            run.steps[t].free_values[column] = reset.active_high;
+        } else if (reset.hold_inactive) {
+            run.steps[t].free_values[column] = !reset.active_high;
+        }
+    }
+}
+
 } // namespace
 
 struct proof_session::engines {
@@ -61,14 +83,16 @@ proof_session::proof_session(b_automaton& automaton, int bmc_depth)
 proof_session::~proof_session() = default;
 
 std::uint32_t proof_session::bad_literal(int output, bool value) const {
-    return invert_if(circuit_->outputs()[output].value, !value);
+    return circuit_->checked_value(output, value);
 }
 
 void proof_session::learn_run(const run_choices& choices, const char* found_by) {
     auto record = std::make_shared<run_record>();
     record->run = run_from(*circuit_, choices);
+    show_reset_input(record->run, automaton_.reset());
     const std::vector<trace_step>& steps = record->run.steps;
-    for (std::size_t t = 0; t < steps.size(); ++t) {
+    // No output is looked at during reset.
+    for (std::size_t t = static_cast<std::size_t>(circuit_->reset_steps()); t < steps.size(); ++t) {
         for (std::size_t j = 0; j < steps[t].outputs.size(); ++j) {
             if (!circuit_->outputs()[j].has_value) {
                 continue;
@@ -107,6 +131,7 @@ proof_answer proof_session::reachable_answer(int output, bool value, proof_metho
     }
     proof_answer result = answer_of(output, value, method, reach_verdict::reachable, found_by);
     result.witness.free_variables = known.run->run.free_variables;
+    result.witness.reset_steps = known.run->run.reset_steps;
     result.witness.steps.assign(known.run->run.steps.begin(),
                                 known.run->run.steps.begin() + static_cast<long>(known.steps));
     replayer_->check_last_step(result.witness, output, value);
@@ -177,10 +202,12 @@ std::optional<run_choices> proof_session::unroll_deeper(std::uint32_t bad, doubl
 }
 
 proof_answer proof_session::by_bmc(int output, bool value) {
-    // A run already known bounds the search: only shorter ones need looking for.
-    int most_steps = bmc_depth_;
+    // A run already known bounds the search: only shorter ones need looking for. The depth
+    // counts the steps after reset.
+    const int deepest = bmc_depth_ + circuit_->reset_steps();
+    int most_steps = deepest;
     auto known = known_runs_.find({output, value});
-    if (known != known_runs_.end() && known->second.steps <= static_cast<std::size_t>(bmc_depth_)) {
+    if (known != known_runs_.end() && known->second.steps <= static_cast<std::size_t>(deepest)) {
         most_steps = static_cast<int>(known->second.steps) - 1;
     }
     if (!engines_->bmc) {
@@ -195,7 +222,7 @@ proof_answer proof_session::by_bmc(int output, bool value) {
         }
         return reachable_answer(output, value, proof_method::bmc, known->second, bmc_origin);
     }
-    if (most_steps < bmc_depth_) {
+    if (most_steps < deepest) {
         // Nothing shorter than the known run: it is a shortest one.
         return reachable_answer(output, value, proof_method::bmc, known->second,
                                 known->second.found_by +
@@ -210,8 +237,12 @@ proof_answer proof_session::by_bmc(int output, bool value) {
 proof_answer proof_session::without_value(int output, bool value, proof_method method) {
     proof_answer result =
         answer_of(output, value, method, reach_verdict::no_value, structure_origin);
-    // Any first step shows it: the free signals at 0.
-    result.witness = run_of(*circuit_, {std::vector<bool>(circuit_->free_signals().size())});
+    // Any first step after reset shows it: the free signals at 0.
+    result.witness =
+        run_of(*circuit_,
+               std::vector<std::vector<bool>>(static_cast<std::size_t>(circuit_->reset_steps()) + 1,
+                                              std::vector<bool>(circuit_->free_signals().size())));
+    show_reset_input(result.witness, automaton_.reset());
     replayer_->replay(result.witness);
     return result;
 }

@@ -15,4 +15,7 @@ struct trace_step {
 struct trace {
     std::vector<long> free_variables; // the model's variable of each free signal
     std::vector<trace_step> steps;
+    // Starting from reset: the first steps are the reset's, shown before the run that
+    // counts and not counted in its length.
+    int reset_steps = 0;
 };

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <vector>
 
+#include "netlist/reset.h"
 #include "proof/bus_grouping.h"
 #include "proof/circuit.h"
 #include "proof/trace.h"
@@ -61,6 +62,9 @@ std::vector<vcd_signal> signals_of(const sequential_circuit& circuit) {
         }
     };
     for (std::size_t k = 0; k < circuit.registers().size(); ++k) {
+        if (is_reset_counter(circuit.registers()[k].name)) {
+            continue;
+        }
         add(0, circuit.registers()[k].name,
             [k](const trace_step& s) { return digit(s.registers[k]); });
     }
@@ -109,6 +113,13 @@ void write_vcd(std::ostream& out, const sequential_circuit& circuit, const trace
         }
         out << " $end\n";
     }
+    // A run from reset: the marker is 1 on the reset steps, before the run that counts.
+    const std::string marker = identifier(signals.size());
+    if (run.reset_steps > 0) {
+        out << "$comment reset steps: " << run.reset_steps
+            << ", from time 0, marked by reset_steps $end\n"
+            << "$var wire 1 " << marker << " reset_steps $end\n";
+    }
     out << "$upscope $end\n$enddefinitions $end\n";
 
     std::vector<std::string> shown(signals.size());
@@ -116,6 +127,9 @@ void write_vcd(std::ostream& out, const sequential_circuit& circuit, const trace
         out << '#' << t << '\n';
         if (t == 0) {
             out << "$dumpvars\n";
+        }
+        if (run.reset_steps > 0 && (t == 0 || t == static_cast<std::size_t>(run.reset_steps))) {
+            out << digit(t == 0) << marker << '\n';
         }
         for (std::size_t s = 0; s < signals.size(); ++s) {
             const std::string value = value_of(signals[s], run.steps[t]);

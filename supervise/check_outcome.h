@@ -34,4 +34,9 @@ struct check_outcome {
     std::vector<std::pair<std::string, bool>> free_start;
     int frames = -1;
     int invariant_clauses = -1;
+    // The reset the checks start from, as --reset writes it (empty: none), its steps, and
+    // whether the input is held inactive after it.
+    std::string reset;
+    int reset_cycles = 0;
+    bool hold_reset_inactive = false;
 };

@@ -244,7 +244,8 @@ private:
         outcome.no_value = answer.verdict == reach_verdict::no_value;
         if (shows_trace(check, answer)) {
             outcome.findings = 1;
-            outcome.trace_steps = static_cast<int>(answer.witness.steps.size());
+            outcome.trace_steps =
+                static_cast<int>(answer.witness.steps.size()) - answer.witness.reset_steps;
             const std::vector<circuit_register>& registers = session_->circuit().registers();
             for (std::size_t k = 0; k < registers.size(); ++k) {
                 if (registers[k].starts_free) {

@@ -55,6 +55,7 @@ const widget_row rows[] = {
      14},
     {"trace_button", [](auto& ui) { return ui.trace_button; }, 540, 440, 130, 35, "Show trace", 0,
      14},
+    {"reset_choice", [](auto& ui) { return ui.reset_choice; }, 20, 330, 115, 30, "reset:", 0, 14},
 };
 
 TEST(Window, WidgetsAreCreatedInOrderWithTheirPlaceSizeAndLabel) {
