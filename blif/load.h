@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "automaton/automaton.h"
+#include "netlist/property.h"
 
 // Texts shown to the user when a load fails.
 inline constexpr const char* file_not_found_message = "file not found!";
@@ -26,7 +27,15 @@ struct blif_load_result {
     std::vector<std::string> witness_inputs;
     std::vector<std::string> witness_latches;
     std::vector<int> property_numbers;
+    // By output index, when the model has formal statements: its assertions and covers.
+    // Empty otherwise: every output is a property of kind output.
+    std::vector<model_property> properties;
+    // Set when the model's formal statements replaced its outputs as what is checked.
+    bool outputs_replaced = false;
 };
+
+// The property that output `index` decides.
+model_property property_of_output(const blif_load_result& model, int index);
 
 // Reads the model at `path`: pre-parse, parse, equation ordering, output names. The log
 // file is created or truncated even when the model cannot be read. Diagnostics go to the

@@ -308,6 +308,7 @@ parsed_options parse_options(const std::vector<std::string>& arguments) {
     }
     if (options.checks.empty()) {
         options.checks = forward_checks;
+        options.default_checks = true;
     }
     if (result.error.empty()) {
         result.error = fit_checks_to_method(options, named_checks);

@@ -14,7 +14,10 @@ struct cli_options {
     std::string model;
     std::vector<std::string> outputs; // empty: every output of the model, in menu order
     std::vector<check_kind> checks;   // in the order asked, without repeats
-    std::string report_dir;           // empty: the model's own report file
+    // No -c was given: a formal design's assertions get always-true and its covers
+    // exists-true, in place of `checks`.
+    bool default_checks = false;
+    std::string report_dir; // empty: the model's own report file
     check_method method = check_method::explore;
     int depth = 50;      // bmc: the most steps of a trace
     std::string top;     // Verilog: the top module; empty: the one yosys chooses

@@ -7,10 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <unordered_map>
 
 #include "aiger/load.h"
+#include "formal/formal_cells.h"
+#include "formal/formal_netlist.h"
 #include "load/scanner_subset.h"
-#include "netlist/build.h"
+#include "netlist/load_result.h"
 #include "standard_blif/reader.h"
 #include "verilog/yosys.h"
 
@@ -23,24 +26,38 @@ blif_load_result refused(blif_load_result result, const std::string& message) {
     return result;
 }
 
+// The assertions and covers of a formal design, by output index.
+void name_properties(const std::vector<model_property>& properties, blif_load_result& result) {
+    if (properties.empty())
+        return;
+    std::unordered_map<std::string, model_property> by_name;
+    for (const model_property& property : properties)
+        by_name.emplace(property.name, property);
+    for (const std::string& output : result.output_names)
+        result.properties.push_back(by_name.at(output));
+    result.outputs_replaced = true;
+}
+
 // `result` holds the log and report names and, when the subset reader stopped, its
-// message, which comes before the standard reader's own.
+// message, which comes before the standard reader's own. `formal` holds the formal cells
+// that were taken out of the text, when it came from yosys.
 blif_load_result load_standard_blif(const std::string& path, const std::string& text,
-                                    blif_load_result result) {
-    const standard_blif_read read = read_standard_blif(text, path);
+                                    blif_load_result result, const formal_blif* formal = nullptr) {
+    standard_blif_read read = read_standard_blif(text, path);
     const std::string before = std::string(parse_error_message) + "\n";
     if (!read.read)
         return refused(std::move(result), before + read.message);
-    built_automaton built = build_automaton(read.model);
-    if (!built.automaton)
-        return refused(std::move(result), before + path + ": " + built.refusal);
-    result.automaton = std::move(built.automaton);
-    if (!result.automaton->sort().empty())
-        return refused(std::move(result), dependence_loop_message);
-    for (int i = 0; i < result.automaton->nb_outputs(); ++i)
-        result.output_names.push_back(result.automaton->nom_output(i));
-    result.message.clear();
-    result.loaded = true;
+    formal_netlist_result statements;
+    if (formal != nullptr) {
+        statements = add_formal_cells(read.model, *formal);
+        if (!statements.refusal.empty())
+            return refused(std::move(result), statements.refusal);
+    }
+    load_netlist(read.model, path, result);
+    if (!result.loaded && result.message != dependence_loop_message)
+        result.message = before + result.message;
+    if (result.loaded)
+        name_properties(statements.properties, result);
     return result;
 }
 
@@ -58,7 +75,8 @@ blif_load_result load_verilog(const std::string& path, const std::string& top) {
     std::ofstream(result.log_name) << converted.log;
     if (!converted.written)
         return refused(std::move(result), converted.message);
-    return load_standard_blif(path + " (BLIF from yosys)", converted.blif, std::move(result));
+    const formal_blif formal = take_formal_cells(converted.blif);
+    return load_standard_blif(path + " (BLIF from yosys)", formal.blif, std::move(result), &formal);
 }
 
 } // namespace

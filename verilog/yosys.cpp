@@ -56,13 +56,15 @@ bool plain_word(const std::string& name) {
 std::string script(const std::string& design, const std::string& top, const fs::path& blif) {
     const bool system_verilog = ends_with(design, ".sv");
     std::ostringstream out;
-    out << "read_verilog " << (system_verilog ? "-sv " : "") << "\"" << design << "\"\n"
+    // -formal defines FORMAL and keeps assert, assume and cover statements as cells, which
+    // write_blif names (-cname) and places (-attr src).
+    out << "read_verilog -formal " << (system_verilog ? "-sv " : "") << "\"" << design << "\"\n"
         << "hierarchy -check " << (top.empty() ? "-auto-top" : "-top " + top) << "\n"
         << "proc\nflatten\nmemory\nasync2sync\n"
         // Registers with an enable or a reset stay plain registers before a multiplexer:
         // BLIF latches have neither.
         << "opt -nodffe -nosdff\ndffunmap\ntechmap\nopt -nodffe -nosdff\n"
-        << "write_blif \"" << blif.string() << "\"\n";
+        << "write_blif -cname -attr \"" << blif.string() << "\"\n";
     return out.str();
 }
 

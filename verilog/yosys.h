@@ -1,6 +1,7 @@
 // A Verilog design made into standard BLIF by yosys, run with a fixed script: the design is
-// elaborated, flattened, its memories and asynchronous resets turned into plain clocked
-// registers and gates, and written with its names kept (`state[1]`).
+// read as for formal checking (FORMAL defined, assert, assume and cover kept as cells named
+// and placed), elaborated, flattened, its memories and asynchronous resets turned into plain
+// clocked registers and gates, and written with its names kept (`state[1]`).
 #pragma once
 
 #include <string>

@@ -1,0 +1,103 @@
+// A pass over the lines of yosys's BLIF: a formal cell is a .subckt whose model starts with
+// '$' and names one of the cells of yosys's formal library; its .cname and .attr lines follow.
+#include "formal/formal_cells.h"
+
+#include <set>
+#include <sstream>
+
+namespace {
+
+const std::set<std::string> formal_types = {"$assert",   "$assume",    "$cover", "$anyconst",
+                                            "$anyseq",   "$initstate", "$live",  "$fair",
+                                            "$allconst", "$allseq",    "$equiv"};
+
+std::vector<std::string> words_of(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    std::string word;
+    while (in >> word)
+        words.push_back(word);
+    return words;
+}
+
+// The value of `.attr src "..."`.
+std::string quoted_value(const std::string& line) {
+    const std::size_t open = line.find('"');
+    const std::size_t close = line.rfind('"');
+    if (open == std::string::npos || close <= open)
+        return "";
+    return line.substr(open + 1, close - open - 1);
+}
+
+// yosys names the registers of a statement clocked by $global_clock "$formal$f.sv:6$2_EN";
+// they are its only latches without a clock.
+void note_global_clock(const std::vector<std::string>& words, formal_blif& result) {
+    // ".latch input output [init]": no type and no clock.
+    if (words.size() != 3 && words.size() != 4)
+        return;
+    const std::string& output = words[2];
+    const std::string prefix = "$formal$";
+    if (output.compare(0, prefix.size(), prefix) != 0)
+        return;
+    const std::size_t end = output.find('$', prefix.size());
+    const std::string place = source_place(output.substr(prefix.size(), end - prefix.size()));
+    for (const std::string& known : result.global_clock_places) {
+        if (known == place)
+            return;
+    }
+    result.global_clock_places.push_back(place);
+}
+
+} // namespace
+
+std::string source_place(const std::string& source) {
+    const std::size_t colon = source.rfind(':');
+    if (colon == std::string::npos)
+        return source;
+    const std::size_t slash = source.rfind('/', colon);
+    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t line_end = source.find_first_not_of("0123456789", colon + 1);
+    return source.substr(start, (line_end == std::string::npos ? source.size() : line_end) - start);
+}
+
+formal_blif take_formal_cells(const std::string& blif) {
+    formal_blif result;
+    std::istringstream in(blif);
+    std::string line;
+    int number = 0;
+    formal_cell* current = nullptr;
+    while (std::getline(in, line)) {
+        ++number;
+        const std::vector<std::string> words = words_of(line);
+        const std::string directive = words.empty() ? "" : words[0];
+        if (directive == ".cname" || directive == ".attr") {
+            if (current != nullptr && directive == ".cname" && words.size() > 1)
+                current->name = words[1];
+            if (current != nullptr && directive == ".attr" && words.size() > 1 && words[1] == "src")
+                current->source = quoted_value(line);
+            result.blif += "\n";
+            continue;
+        }
+        current = nullptr;
+        if (directive == ".subckt" && words.size() > 1 && formal_types.count(words[1])) {
+            formal_cell cell;
+            cell.type = words[1];
+            cell.line = number;
+            for (std::size_t k = 2; k < words.size(); ++k) {
+                const std::size_t equal = words[k].find('=');
+                cell.ports.emplace_back(words[k].substr(0, equal),
+                                        equal == std::string::npos ? ""
+                                                                   : words[k].substr(equal + 1));
+            }
+            result.cells.push_back(std::move(cell));
+            current = &result.cells.back();
+            // Keeps the line numbers of the rest as they were.
+            result.blif += "\n";
+            continue;
+        }
+        if (directive == ".latch")
+            note_global_clock(words, result);
+        result.blif += line + "\n";
+    }
+    return result;
+}
