@@ -58,6 +58,7 @@ enum class option_id : unsigned char {
     depth,
     vcd,
     top,
+    task,
     witness,
     json,
     quiet,
@@ -92,6 +93,7 @@ const option_spec option_specs[] = {
     {"depth", 0, option_id::depth, true},
     {"vcd", 0, option_id::vcd, true},
     {"top", 0, option_id::top, true},
+    {"task", 0, option_id::task, true},
     {"witness", 0, option_id::witness, true},
     {"help", 'h', option_id::help, false},
     {"version", 0, option_id::version, false},
@@ -168,6 +170,9 @@ std::string apply(cli_options& options, option_id id, const std::string& value) 
         break;
     case option_id::top:
         options.top = value;
+        break;
+    case option_id::task:
+        options.task = value;
         break;
     case option_id::witness:
         options.witness_file = value;
@@ -320,8 +325,12 @@ std::string usage_text() {
     return "usage: trelvane-check [OPTIONS] MODEL.blif\n"
            "       trelvane-check [OPTIONS] DESIGN.v|DESIGN.sv\n"
            "       trelvane-check [OPTIONS] MODEL.aag|MODEL.aig\n"
+           "       trelvane-check [--task NAME] JOB.sby\n"
            "Checks outputs of a sequential circuit in BLIF, read as properties. A Verilog\n"
-           "design is first made into BLIF by yosys; models in AIGER are read too.\n"
+           "design is first made into BLIF by yosys; models in AIGER are read too. The\n"
+           "assertions and covers of a Verilog design, when it has any, are its properties\n"
+           "in place of its outputs. A formal job runs its mode (bmc, prove, cover) and ends\n"
+           "with DONE (PASS|FAIL|UNKNOWN|ERROR), exit status 0 when that is what it expects.\n"
            "\n"
            "  -o, --output NAME        an output to check (repeatable; default: every output)\n"
            "  -c, --check NAME         a check to run (repeatable; default: forward):\n"
@@ -346,6 +355,7 @@ std::string usage_text() {
            "      --report-dir DIR     keep every report as DIR/<output>.<check>.rst\n"
            "                           (default: MODEL.blif.rst, holding the last check)\n"
            "      --top NAME           Verilog: the top module (default: yosys's choice)\n"
+           "      --task NAME          formal job (.sby): the task to run (default: every task)\n"
            "      --json               one JSON object per check on standard output\n"
            "      --max-memory SIZE    memory ceiling of the whole run: a number with K, M\n"
            "                           or G, e.g. 512M or 1.5G; 0 for none (default:\n"

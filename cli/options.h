@@ -21,6 +21,7 @@ struct cli_options {
     check_method method = check_method::explore;
     int depth = 50;      // bmc: the most steps of a trace
     std::string top;     // Verilog: the top module; empty: the one yosys chooses
+    std::string task;    // formal job: the task to run; empty: every task
     std::string vcd_dir; // ic3 and bmc: where traces are written as waveforms; empty: nowhere
     // Where the always-false answers of the model's properties are written as witnesses;
     // empty: nowhere.

@@ -22,6 +22,7 @@
 #include "cli/progress.h"
 #include "cli/witness_file.h"
 #include "formal/assumptions.h"
+#include "job/job_run.h"
 #include "load/model_load.h"
 #include "supervise/check_kind.h"
 #include "supervise/private_folder.h"
@@ -138,6 +139,9 @@ struct batch_run {
 int run_checks(const batch_run& batch) {
     const cli_options& options = batch.options;
     std::ostream& err = batch.err;
+    if (fs::path(options.model).extension() == ".sby") {
+        return run_job_file(options.model, options.task, batch.out, err);
+    }
     std::string environment_error;
     const std::uint64_t ceiling = options.max_memory
                                       ? *options.max_memory

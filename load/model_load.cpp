@@ -68,18 +68,16 @@ blif_load_result with_file_names(const std::string& path) {
     return result;
 }
 
-// yosys's output goes to the log.
-blif_load_result load_verilog(const std::string& path, const std::string& top) {
+} // namespace
+
+blif_load_result load_yosys_output(const std::string& path, const yosys_blif& converted) {
     blif_load_result result = with_file_names(path);
-    const yosys_blif converted = verilog_to_blif(path, top);
     std::ofstream(result.log_name) << converted.log;
     if (!converted.written)
         return refused(std::move(result), converted.message);
     const formal_blif formal = take_formal_cells(converted.blif);
     return load_standard_blif(path + " (BLIF from yosys)", formal.blif, std::move(result), &formal);
 }
-
-} // namespace
 
 blif_load_result load_model(const std::string& path, const std::string& top) {
     const std::string extension = std::filesystem::path(path).extension().string();
@@ -92,7 +90,7 @@ blif_load_result load_model(const std::string& path, const std::string& top) {
         return load_blif_model(path);
     in.clear();
     if (is_verilog_file(path))
-        return load_verilog(path, top);
+        return load_yosys_output(path, verilog_to_blif(path, top));
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
     if (characters_outside_scanner(text).empty()) {

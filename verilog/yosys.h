@@ -18,3 +18,8 @@ struct yosys_blif {
 
 // `top` names the top module; empty lets yosys choose it.
 yosys_blif verilog_to_blif(const std::string& design, const std::string& top);
+
+// Runs a script of the user's own (which reads the design and chooses its top, as a job's
+// script does) in `folder`, followed by the fixed steps; `what` names it in messages.
+yosys_blif script_to_blif(const std::string& script, const std::string& folder,
+                          const std::string& what);

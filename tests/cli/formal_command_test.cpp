@@ -47,10 +47,10 @@ TEST_F(CheckCommand, FormalStatementsReplaceTheOutputsWithANoteOnce) {
     EXPECT_EQ(result.err, "trelvane-check: formal/decade.sv has formal statements: its "
                           "assertions and covers are checked, not its outputs\n");
     EXPECT_NE(result.out.find(R"({"output": "a_max", "check": "always-true", "kind": "assertion", )"
-                              R"("source": "decade.sv:7", "method": "ic3")"),
+                              R"("source": "decade.sv:11", "method": "ic3")"),
               std::string::npos)
         << result.out;
-    EXPECT_NE(result.out.find(R"("kind": "cover", "source": "decade.sv:8")"), std::string::npos);
+    EXPECT_NE(result.out.find(R"("kind": "cover", "source": "decade.sv:12")"), std::string::npos);
 
     // -c applies to assertions as it does to outputs.
     const command_result asked = run({"--method", "ic3", "-c", "always-false", "formal/decade.sv"});

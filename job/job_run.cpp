@@ -1,0 +1,222 @@
+// One mode per task: bmc asks each assertion for no failing run up to the depth, prove for
+// a proof by IC3, cover for a run reaching each cover within the depth.
+#include "job/job_run.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "formal/assumptions.h"
+#include "load/model_load.h"
+#include "supervise/private_folder.h"
+#include "supervise/supervisor.h"
+#include "verilog/yosys.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string file_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A property's name as a file name: bytes other than letters, digits, '_', '-' and '.'
+// become '_'.
+std::string file_name_of(const std::string& name) {
+    std::string file = name;
+    for (char& c : file) {
+        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                          (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+        if (!kept)
+            c = '_';
+    }
+    return file;
+}
+
+// Copies the job's files into the folder where its script runs; an error text or "".
+std::string gather_files(const job_description& job, const fs::path& folder) {
+    const fs::path base = fs::absolute(job.file).parent_path();
+    for (const auto& [name, path] : job.files) {
+        const fs::path source = base / path;
+        const fs::path target =
+            folder / (name.empty() ? fs::path(path).filename() : fs::path(name));
+        std::error_code error;
+        fs::create_directories(target.parent_path(), error);
+        fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing,
+                 error);
+        if (error)
+            return job.file + ": [files]: cannot copy " + source.string() + ": " + error.message();
+    }
+    for (const auto& [name, text] : job.inline_files)
+        std::ofstream(folder / name) << text;
+    return "";
+}
+
+struct mode_question {
+    property_kind kind; // the properties the mode asks about
+    check_kind check;
+    check_method method;
+};
+
+mode_question question_of(job_mode mode) {
+    switch (mode) {
+    case job_mode::prove:
+        return {property_kind::assertion, check_kind::always_true, check_method::ic3};
+    case job_mode::cover:
+        return {property_kind::cover, check_kind::exists_true, check_method::bmc};
+    case job_mode::bmc:
+        break;
+    }
+    return {property_kind::assertion, check_kind::always_true, check_method::bmc};
+}
+
+// The line of one property and its share of the task's status: 0 pass, 1 unknown, 2 fail.
+int judge(const check_outcome& outcome, const model_property& property, const job_description& job,
+          const std::string& vcd, std::string& line) {
+    line = property.name + "  " + property_kind_name(property.kind) + " " + property.source + "  ";
+    const bool trace = outcome.trace_steps >= 0 && outcome.stopped.empty();
+    const std::string waveform = trace && fs::exists(vcd) ? "  " + vcd : "";
+    if (!outcome.stopped.empty()) {
+        line += "UNKNOWN  " + outcome.stopped;
+        return 1;
+    }
+    if (property.kind == property_kind::cover) {
+        if (outcome.verified) {
+            line += "REACHED  trace " + std::to_string(outcome.trace_steps) + " steps" + waveform;
+            return 0;
+        }
+        line += outcome.bounded >= 0
+                    ? "UNREACHED  within " + std::to_string(outcome.bounded) + " steps"
+                    : "UNREACHABLE  invariant " + std::to_string(outcome.invariant_clauses) +
+                          " clauses";
+        return 2;
+    }
+    if (outcome.bounded >= 0) {
+        line += "PASS  no failure up to " + std::to_string(outcome.bounded) + " steps";
+        return job.mode == job_mode::prove ? 1 : 0;
+    }
+    if (outcome.verified) {
+        line += "PASS  proved, invariant " + std::to_string(outcome.invariant_clauses) + " clauses";
+        return 0;
+    }
+    line += "FAIL  trace " + std::to_string(outcome.trace_steps) + " steps" + waveform;
+    return 2;
+}
+
+} // namespace
+
+std::string run_job(const job_description& job, const std::string& folder, std::ostream& out,
+                    std::ostream& err) {
+    const auto done = [&out](const std::string& status) {
+        out << "DONE (" << status << ")" << std::endl;
+        return status;
+    };
+    for (const std::string& note : job.notes)
+        err << note << '\n';
+    std::error_code error;
+    fs::remove_all(folder, error);
+    fs::create_directories(folder, error);
+    if (error) {
+        err << job.file << ": cannot create the folder " << folder << ": " << error.message()
+            << '\n';
+        return done("ERROR");
+    }
+    const private_folder sources(fs::temp_directory_path(error));
+    std::string problem = sources.path().empty() ? "no private folder for the job's files could "
+                                                   "be made"
+                                                 : gather_files(job, sources.path());
+    blif_load_result model;
+    if (problem.empty()) {
+        const yosys_blif converted =
+            script_to_blif(job.script, sources.path().string(), job.file + " [script]");
+        model = load_yosys_output((fs::path(folder) / "design").string(), converted);
+        if (!model.loaded)
+            problem = model.message;
+    }
+    if (problem.empty() && !assumptions_hold_at_start(*model.automaton))
+        problem = job.file + ": " + contradicting_assumptions_message;
+    if (!problem.empty()) {
+        err << problem << '\n';
+        return done("ERROR");
+    }
+
+    const mode_question question = question_of(job.mode);
+    worker_setup setup;
+    setup.automaton = model.automaton.get();
+    setup.output_names.assign(model.output_names.begin(), model.output_names.end());
+    setup.depth = job.depth;
+    setup.scope = "design";
+    setup.time_message = "time limit of the job reached";
+    std::vector<model_property> asked;
+    for (int i = 0; i < static_cast<int>(model.output_names.size()); ++i) {
+        const model_property property = property_of_output(model, i);
+        if (property.kind != question.kind)
+            continue;
+        batch_task task;
+        task.output_index = i;
+        task.check = question.check;
+        const std::string stem = (fs::path(folder) / file_name_of(property.name)).string();
+        task.report = stem + ".rst";
+        task.vcd = stem + ".vcd";
+        setup.tasks.push_back(task);
+        asked.push_back(property);
+    }
+    if (asked.empty()) {
+        err << job.file << ": the design has no " << property_kind_name(question.kind)
+            << (question.kind == property_kind::cover ? "s" : "s") << " for mode "
+            << job_mode_name(job.mode) << '\n';
+        return done(job.mode == job_mode::cover ? "ERROR" : "PASS");
+    }
+    supervision plan;
+    plan.lanes = {question.method};
+    plan.timeout = job.timeout;
+    plan.ranges.emplace_back(0, static_cast<int>(setup.tasks.size()));
+    int worst = 0;
+    plan.on_outcome = [&](int task, int, const check_outcome& outcome) {
+        std::string line;
+        const batch_task& t = setup.tasks[static_cast<std::size_t>(task)];
+        worst = std::max(worst,
+                         judge(outcome, asked[static_cast<std::size_t>(task)], job, t.vcd, line));
+        if (outcome.internal_error)
+            err << outcome.stopped << '\n';
+        out << line << std::endl;
+    };
+    const std::string stopped = supervise(setup, plan);
+    if (!stopped.empty()) {
+        err << job.file << ": " << stopped << '\n';
+        return done("ERROR");
+    }
+    const char* statuses[] = {"PASS", "UNKNOWN", "FAIL"};
+    return done(statuses[worst]);
+}
+
+int run_job_file(const std::string& path, const std::string& task, std::ostream& out,
+                 std::ostream& err) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        err << "trelvane-check: cannot read the job file " << path << '\n';
+        return 2;
+    }
+    const job_read read = read_job_file(file_text(path), path, task);
+    if (!read.error.empty()) {
+        err << read.error << '\n';
+        return 2;
+    }
+    const fs::path stem = fs::path(path).parent_path() / fs::path(path).stem();
+    int status = 0;
+    for (const job_description& job : read.jobs) {
+        if (!job.task.empty())
+            out << "task " << job.task << " (" << job_mode_name(job.mode) << ")" << std::endl;
+        const std::string folder =
+            job.task.empty() ? stem.string() : stem.string() + "_" + job.task;
+        std::string outcome = run_job(job, folder, out, err);
+        std::transform(outcome.begin(), outcome.end(), outcome.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (std::find(job.expect.begin(), job.expect.end(), outcome) == job.expect.end())
+            status = 1;
+    }
+    return status;
+}
