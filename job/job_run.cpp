@@ -3,6 +3,7 @@
 #include "job/job_run.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -53,6 +54,14 @@ std::string gather_files(const job_description& job, const fs::path& folder) {
     for (const auto& [name, text] : job.inline_files)
         std::ofstream(folder / name) << text;
     return "";
+}
+
+// "f.sv:42" as the file and the line number, so that line 9 comes before line 10.
+std::pair<std::string, long> place_order(const model_property& property) {
+    const std::size_t colon = property.source.rfind(':');
+    if (colon == std::string::npos)
+        return {property.source, 0};
+    return {property.source.substr(0, colon), std::atol(property.source.c_str() + colon + 1)};
 }
 
 struct mode_question {
@@ -150,8 +159,16 @@ std::string run_job(const job_description& job, const std::string& folder, std::
     setup.depth = job.depth;
     setup.scope = "design";
     setup.time_message = "time limit of the job reached";
+    // The properties in the order of their places, as the design lists them.
+    std::vector<int> order(model.output_names.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(), [&model](int a, int b) {
+        return place_order(property_of_output(model, a)) <
+               place_order(property_of_output(model, b));
+    });
     std::vector<model_property> asked;
-    for (int i = 0; i < static_cast<int>(model.output_names.size()); ++i) {
+    for (int i : order) {
         const model_property property = property_of_output(model, i);
         if (property.kind != question.kind)
             continue;

@@ -39,13 +39,33 @@ TEST_F(CheckCommand, ExampleJobsEndWithTheStatusTheyExpect) {
                               "c_seven  cover modulo.sv:8  UNREACHED  within 10 steps\n"
                               "DONE (FAIL)\n"},
         {"formal/contradiction.sby", "DONE (ERROR)\n"},
+        {"formal/fifo.sby",
+         "task prove (prove)\n"
+         "a_count  assertion fifo.sv:29  PASS  proved, invariant 2 clauses\n"
+         "a_pointers  assertion fifo.sv:30  PASS  proved, invariant 18 clauses\n"
+         "a_grows  assertion fifo.sv:33  PASS  proved, invariant 29 clauses\n"
+         "DONE (PASS)\n"
+         "task cover (cover)\n"
+         "c_full  cover fifo.sv:34  REACHED  trace 6 steps  formal/fifo_cover/c_full.vcd\n"
+         "DONE (PASS)\n"},
+        {"formal/password.sby",
+         "task prove (prove)\n"
+         "a_needs_code  assertion password.sv:22  PASS  proved, invariant 80 clauses\n"
+         "DONE (PASS)\n"
+         "task cover (cover)\n"
+         "c_open  cover password.sv:23  REACHED  trace 5 steps  formal/password_cover/c_open.vcd\n"
+         "DONE (PASS)\n"},
+        {"formal/river.sby",
+         "c_across  cover river.sv:22  REACHED  trace 8 steps  formal/river/c_across.vcd\n"
+         "DONE (PASS)\n"},
     };
     for (const job_case& c : cases) {
         const command_result result = run({c.job});
         EXPECT_EQ(result.out, c.out) << c.job;
         EXPECT_EQ(result.status, 0) << c.job << "\n" << result.err;
     }
-    for (const char* vcd : {"formal/decade_bug/a_max.vcd", "formal/modulo/c_four.vcd"}) {
+    for (const char* vcd :
+         {"formal/decade_bug/a_max.vcd", "formal/modulo/c_four.vcd", "formal/river/c_across.vcd"}) {
         const std::string command =
             "cd '" + dir.string() + "' && vcd2fst " + vcd + " out.fst >/dev/null 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << vcd;
