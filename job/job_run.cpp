@@ -10,10 +10,8 @@
 #include <system_error>
 
 #include "formal/assumptions.h"
-#include "load/model_load.h"
-#include "supervise/private_folder.h"
+#include "load/job_design.h"
 #include "supervise/supervisor.h"
-#include "verilog/yosys.h"
 
 namespace fs = std::filesystem;
 
@@ -35,25 +33,6 @@ std::string file_name_of(const std::string& name) {
             c = '_';
     }
     return file;
-}
-
-// Copies the job's files into the folder where its script runs; an error text or "".
-std::string gather_files(const job_description& job, const fs::path& folder) {
-    const fs::path base = fs::absolute(job.file).parent_path();
-    for (const auto& [name, path] : job.files) {
-        const fs::path source = base / path;
-        const fs::path target =
-            folder / (name.empty() ? fs::path(path).filename() : fs::path(name));
-        std::error_code error;
-        fs::create_directories(target.parent_path(), error);
-        fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing,
-                 error);
-        if (error)
-            return job.file + ": [files]: cannot copy " + source.string() + ": " + error.message();
-    }
-    for (const auto& [name, text] : job.inline_files)
-        std::ofstream(folder / name) << text;
-    return "";
 }
 
 // "f.sv:42" as the file and the line number, so that line 9 comes before line 10.
@@ -133,18 +112,8 @@ std::string run_job(const job_description& job, const std::string& folder, std::
             << '\n';
         return done("ERROR");
     }
-    const private_folder sources(fs::temp_directory_path(error));
-    std::string problem = sources.path().empty() ? "no private folder for the job's files could "
-                                                   "be made"
-                                                 : gather_files(job, sources.path());
-    blif_load_result model;
-    if (problem.empty()) {
-        const yosys_blif converted =
-            script_to_blif(job.script, sources.path().string(), job.file + " [script]");
-        model = load_yosys_output((fs::path(folder) / "design").string(), converted);
-        if (!model.loaded)
-            problem = model.message;
-    }
+    blif_load_result model = load_job_design(job, (fs::path(folder) / "design").string());
+    std::string problem = model.loaded ? "" : model.message;
     if (problem.empty() && !assumptions_hold_at_start(*model.automaton))
         problem = job.file + ": " + contradicting_assumptions_message;
     if (!problem.empty()) {

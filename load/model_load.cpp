@@ -12,6 +12,8 @@
 #include "aiger/load.h"
 #include "formal/formal_cells.h"
 #include "formal/formal_netlist.h"
+#include "job/job_file.h"
+#include "load/job_design.h"
 #include "load/scanner_subset.h"
 #include "netlist/load_result.h"
 #include "standard_blif/reader.h"
@@ -68,6 +70,18 @@ blif_load_result with_file_names(const std::string& path) {
     return result;
 }
 
+// The design of the job's first task (the job's own when it has none).
+blif_load_result load_job_model(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return refused(with_file_names(path), file_not_found_message);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const job_read read = read_job_file(text, path, "");
+    if (!read.error.empty())
+        return refused(with_file_names(path), read.error);
+    return load_job_design(read.jobs.front(), path);
+}
+
 } // namespace
 
 blif_load_result load_yosys_output(const std::string& path, const yosys_blif& converted) {
@@ -83,6 +97,8 @@ blif_load_result load_model(const std::string& path, const std::string& top) {
     const std::string extension = std::filesystem::path(path).extension().string();
     if (extension == ".aag" || extension == ".aig")
         return load_aiger_model(path);
+    if (extension == ".sby")
+        return load_job_model(path);
     std::ifstream in(path, std::ios::binary);
     in.peek();
     // What cannot be read is told by the subset loader, in its own words.
