@@ -59,6 +59,7 @@ enum class option_id : unsigned char {
     vcd,
     top,
     task,
+    shard,
     witness,
     json,
     quiet,
@@ -94,6 +95,7 @@ const option_spec option_specs[] = {
     {"vcd", 0, option_id::vcd, true},
     {"top", 0, option_id::top, true},
     {"task", 0, option_id::task, true},
+    {"shard", 0, option_id::shard, true},
     {"witness", 0, option_id::witness, true},
     {"help", 'h', option_id::help, false},
     {"version", 0, option_id::version, false},
@@ -174,6 +176,20 @@ std::string apply(cli_options& options, option_id id, const std::string& value) 
     case option_id::task:
         options.task = value;
         break;
+    case option_id::shard: {
+        const std::size_t slash = value.find('/');
+        const std::optional<unsigned long long> index =
+            whole_number(value.substr(0, slash), 1000000);
+        const std::optional<unsigned long long> count =
+            slash == std::string::npos ? std::nullopt
+                                       : whole_number(value.substr(slash + 1), 1000000);
+        if (!index || !count || *index == 0 || *index > *count) {
+            return "invalid shard '" + value + "' (expected K/N with 1 <= K <= N, such as 2/4)";
+        }
+        options.shard = static_cast<int>(*index);
+        options.shards = static_cast<int>(*count);
+        break;
+    }
     case option_id::witness:
         options.witness_file = value;
         break;
@@ -356,6 +372,7 @@ std::string usage_text() {
            "                           (default: MODEL.blif.rst, holding the last check)\n"
            "      --top NAME           Verilog: the top module (default: yosys's choice)\n"
            "      --task NAME          formal job (.sby): the task to run (default: every task)\n"
+           "      --shard K/N          check every N-th property, from the K-th (1 <= K <= N)\n"
            "      --json               one JSON object per check on standard output\n"
            "      --max-memory SIZE    memory ceiling of the whole run: a number with K, M\n"
            "                           or G, e.g. 512M or 1.5G; 0 for none (default:\n"

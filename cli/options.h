@@ -19,9 +19,13 @@ struct cli_options {
     bool default_checks = false;
     std::string report_dir; // empty: the model's own report file
     check_method method = check_method::explore;
-    int depth = 50;      // bmc: the most steps of a trace
-    std::string top;     // Verilog: the top module; empty: the one yosys chooses
-    std::string task;    // formal job: the task to run; empty: every task
+    int depth = 50;   // bmc: the most steps of a trace
+    std::string top;  // Verilog: the top module; empty: the one yosys chooses
+    std::string task; // formal job: the task to run; empty: every task
+    // Every shards-th property, from the shard-th: N machines, each with its K, check the
+    // whole once.
+    int shard = 1;
+    int shards = 1;
     std::string vcd_dir; // ic3 and bmc: where traces are written as waveforms; empty: nowhere
     // Where the always-false answers of the model's properties are written as witnesses;
     // empty: nowhere.

@@ -10,10 +10,10 @@
 
 // One readable line: output, check, VERIFIED, NOT VERIFIED, STOPPED or NO COUNTEREXAMPLE
 // UP TO K, then the method when one was named, "no value" for an output without equation,
-// the kind and source place of a formal statement, the figures of the answer (findings and states of an exploration; the trace's steps, or
-// the invariant's clauses and frames of the proof engine), the time, and for a stopped
-// check its message on the same line; the output name is padded to output_width so that
-// the columns line up.
+// the kind and source place of a formal statement, the figures of the answer (findings and states
+// of an exploration; the trace's steps, or the invariant's clauses and frames of the proof engine),
+// the time, and for a stopped check its message on the same line; the output name is padded to
+// output_width so that the columns line up.
 std::string result_line(const check_outcome& outcome, std::size_t output_width);
 
 // One JSON object on one line, keys in a fixed order: output, check, kind and source (formal

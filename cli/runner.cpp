@@ -140,7 +140,8 @@ int run_checks(const batch_run& batch) {
     const cli_options& options = batch.options;
     std::ostream& err = batch.err;
     if (fs::path(options.model).extension() == ".sby") {
-        return run_job_file(options.model, options.task, batch.out, err);
+        return run_job_file(options.model, options.task, {options.shard, options.shards}, batch.out,
+                            err);
     }
     std::string environment_error;
     const std::uint64_t ceiling = options.max_memory
@@ -180,9 +181,13 @@ int run_checks(const batch_run& batch) {
         err << model.message << std::endl;
         return 2;
     }
-    const std::vector<int> indices = chosen_outputs(options, model.output_names, err);
+    std::vector<int> indices = chosen_outputs(options, model.output_names, err);
     if (indices.empty()) {
         return 2;
+    }
+    indices = in_shard(indices, {options.shard, options.shards});
+    if (indices.empty()) {
+        return 0; // more shards than properties: this one has none
     }
     if (!assumptions_hold_at_start(*model.automaton)) {
         err << "trelvane-check: " << options.model << ": " << contradicting_assumptions_message

@@ -96,8 +96,16 @@ int judge(const check_outcome& outcome, const model_property& property, const jo
 
 } // namespace
 
-std::string run_job(const job_description& job, const std::string& folder, std::ostream& out,
-                    std::ostream& err) {
+std::vector<int> in_shard(const std::vector<int>& items, property_shard shard) {
+    std::vector<int> kept;
+    for (std::size_t k = static_cast<std::size_t>(shard.index - 1); k < items.size();
+         k += static_cast<std::size_t>(shard.count))
+        kept.push_back(items[k]);
+    return kept;
+}
+
+std::string run_job(const job_description& job, const std::string& folder, property_shard shard,
+                    std::ostream& out, std::ostream& err) {
     const auto done = [&out](const std::string& status) {
         out << "DONE (" << status << ")" << std::endl;
         return status;
@@ -105,7 +113,9 @@ std::string run_job(const job_description& job, const std::string& folder, std::
     for (const std::string& note : job.notes)
         err << note << '\n';
     std::error_code error;
-    fs::remove_all(folder, error);
+    // Shards of one job may share its folder: each leaves the others' waveforms.
+    if (shard.count == 1)
+        fs::remove_all(folder, error);
     fs::create_directories(folder, error);
     if (error) {
         err << job.file << ": cannot create the folder " << folder << ": " << error.message()
@@ -136,11 +146,18 @@ std::string run_job(const job_description& job, const std::string& folder, std::
         return place_order(property_of_output(model, a)) <
                place_order(property_of_output(model, b));
     });
+    order.erase(
+        std::remove_if(order.begin(), order.end(),
+                       [&](int i) { return property_of_output(model, i).kind != question.kind; }),
+        order.end());
+    if (order.empty()) {
+        err << job.file << ": the design has no " << property_kind_name(question.kind)
+            << "s for mode " << job_mode_name(job.mode) << '\n';
+        return done(job.mode == job_mode::cover ? "ERROR" : "PASS");
+    }
     std::vector<model_property> asked;
-    for (int i : order) {
+    for (int i : in_shard(order, shard)) {
         const model_property property = property_of_output(model, i);
-        if (property.kind != question.kind)
-            continue;
         batch_task task;
         task.output_index = i;
         task.check = question.check;
@@ -150,12 +167,8 @@ std::string run_job(const job_description& job, const std::string& folder, std::
         setup.tasks.push_back(task);
         asked.push_back(property);
     }
-    if (asked.empty()) {
-        err << job.file << ": the design has no " << property_kind_name(question.kind)
-            << (question.kind == property_kind::cover ? "s" : "s") << " for mode "
-            << job_mode_name(job.mode) << '\n';
-        return done(job.mode == job_mode::cover ? "ERROR" : "PASS");
-    }
+    if (asked.empty())
+        return done("PASS"); // more shards than properties: this one has none
     supervision plan;
     plan.lanes = {question.method};
     plan.timeout = job.timeout;
@@ -179,8 +192,8 @@ std::string run_job(const job_description& job, const std::string& folder, std::
     return done(statuses[worst]);
 }
 
-int run_job_file(const std::string& path, const std::string& task, std::ostream& out,
-                 std::ostream& err) {
+int run_job_file(const std::string& path, const std::string& task, property_shard shard,
+                 std::ostream& out, std::ostream& err) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         err << "trelvane-check: cannot read the job file " << path << '\n';
@@ -198,7 +211,7 @@ int run_job_file(const std::string& path, const std::string& task, std::ostream&
             out << "task " << job.task << " (" << job_mode_name(job.mode) << ")" << std::endl;
         const std::string folder =
             job.task.empty() ? stem.string() : stem.string() + "_" + job.task;
-        std::string outcome = run_job(job, folder, out, err);
+        std::string outcome = run_job(job, folder, shard, out, err);
         std::transform(outcome.begin(), outcome.end(), outcome.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         if (std::find(job.expect.begin(), job.expect.end(), outcome) == job.expect.end())

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "command_fixture.h"
 
@@ -88,6 +89,31 @@ TEST_F(CheckCommand, JobsReportWhatTheyIgnoreAndRunOneTaskWhenAsked) {
     const command_result strict = run({"formal/strict.sby"});
     EXPECT_NE(strict.out.find("DONE (FAIL)"), std::string::npos);
     EXPECT_EQ(strict.status, 1);
+}
+
+TEST_F(CheckCommand, ShardsOfAJobOrADesignCheckEveryPropertyOnce) {
+    std::string lines;
+    for (const char* shard : {"1/3", "2/3", "3/3"}) {
+        const command_result result = run({"--shard", shard, "--task", "prove", "formal/fifo.sby"});
+        EXPECT_EQ(result.status, 0);
+        lines += result.out;
+    }
+    for (const char* name : {"\na_count ", "\na_pointers ", "\na_grows "}) {
+        const std::size_t at = lines.find(name);
+        EXPECT_NE(at, std::string::npos) << name;
+        EXPECT_EQ(lines.find(name, at + 1), std::string::npos) << name;
+    }
+    EXPECT_EQ(run({"--shard", "4/4", "--task", "prove", "formal/fifo.sby"}).out,
+              "task prove (prove)\nDONE (PASS)\n");
+
+    std::map<std::string, std::string> whole;
+    for (const char* shard : {"1/2", "2/2"}) {
+        const std::map<std::string, std::string> part =
+            verdicts(run({"--json", "--method", "ic3", "--shard", shard, "formal/fifo.sv"}).out);
+        EXPECT_EQ(part.size(), 2u) << shard;
+        whole.insert(part.begin(), part.end());
+    }
+    EXPECT_EQ(whole, verdicts(run({"--json", "--method", "ic3", "formal/fifo.sv"}).out));
 }
 
 TEST_F(CheckCommand, JobsThatCannotRunSayWhy) {
