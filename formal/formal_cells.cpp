@@ -2,6 +2,7 @@
 // '$' and names one of the cells of yosys's formal library; its .cname and .attr lines follow.
 #include "formal/formal_cells.h"
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 
@@ -41,11 +42,9 @@ void note_global_clock(const std::vector<std::string>& words, formal_blif& resul
         return;
     const std::size_t end = output.find('$', prefix.size());
     const std::string place = source_place(output.substr(prefix.size(), end - prefix.size()));
-    for (const std::string& known : result.global_clock_places) {
-        if (known == place)
-            return;
-    }
-    result.global_clock_places.push_back(place);
+    std::vector<std::string>& places = result.global_clock_places;
+    if (std::find(places.begin(), places.end(), place) == places.end())
+        places.push_back(place);
 }
 
 } // namespace
