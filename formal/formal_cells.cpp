@@ -30,24 +30,65 @@ std::string quoted_value(const std::string& line) {
     return line.substr(open + 1, close - open - 1);
 }
 
-// yosys names the registers of a statement clocked by $global_clock "$formal$f.sv:6$2_EN";
-// they are its only latches without a clock.
+// yosys names the registers of a statement "$formal$f.sv:6$2_EN"; those of a statement
+// clocked by $global_clock are its only latches without a clock. Returns the place, or "".
+std::string formal_place(const std::string& latch_output) {
+    const std::string prefix = "$formal$";
+    if (latch_output.compare(0, prefix.size(), prefix) != 0)
+        return "";
+    const std::size_t end = latch_output.find('$', prefix.size());
+    return source_place(latch_output.substr(prefix.size(), end - prefix.size()));
+}
+
+void note_clock(const std::vector<std::string>& words, formal_blif& result) {
+    // ".latch input output type control [init]"
+    if (words.size() < 5)
+        return;
+    const std::string clock = words[3] + " " + words[4];
+    const std::string place = formal_place(words[2]);
+    for (auto& [known, statement] : result.clocks) {
+        if (known == clock) {
+            if (statement.empty())
+                statement = place;
+            return;
+        }
+    }
+    result.clocks.emplace_back(clock, place);
+}
+
 void note_global_clock(const std::vector<std::string>& words, formal_blif& result) {
     // ".latch input output [init]": no type and no clock.
-    if (words.size() != 3 && words.size() != 4)
+    if (words.size() != 3 && words.size() != 4) {
+        note_clock(words, result);
         return;
-    const std::string& output = words[2];
-    const std::string prefix = "$formal$";
-    if (output.compare(0, prefix.size(), prefix) != 0)
+    }
+    const std::string place = formal_place(words[2]);
+    if (place.empty())
         return;
-    const std::size_t end = output.find('$', prefix.size());
-    const std::string place = source_place(output.substr(prefix.size(), end - prefix.size()));
     std::vector<std::string>& places = result.global_clock_places;
     if (std::find(places.begin(), places.end(), place) == places.end())
         places.push_back(place);
 }
 
 } // namespace
+
+std::string clocking_refusal(const formal_blif& formal) {
+    const char* one = "the design is read with one clock (multiclock off)";
+    if (!formal.global_clock_places.empty())
+        return formal.global_clock_places.front() +
+               ": a statement clocked by $global_clock is not read: " + one;
+    if (formal.clocks.size() < 2)
+        return "";
+    // A statement of the second clock, else of the first: the clock it does not share.
+    const auto& [first, first_place] = formal.clocks[0];
+    const auto& [second, second_place] = formal.clocks[1];
+    if (second_place.empty() && first_place.empty())
+        return "the design has two clocks (" + first + " and " + second + "): " + one;
+    const bool second_named = !second_place.empty();
+    return (second_named ? second_place : first_place) + ": a statement clocked by " +
+           (second_named ? second : first) + " while the design is also clocked by " +
+           (second_named ? first : second) + ": " + one;
+}
 
 std::string source_place(const std::string& source) {
     const std::size_t colon = source.rfind(':');

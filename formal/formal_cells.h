@@ -23,9 +23,15 @@ struct formal_blif {
     // The latches that yosys made for formal statements clocked by `$global_clock`: the
     // source place of each such statement ("f.sv:6").
     std::vector<std::string> global_clock_places;
+    // The clocks of the latches ("re clk") in the order met, each with the place of the
+    // first statement it clocks (empty when it clocks none).
+    std::vector<std::pair<std::string, std::string>> clocks;
 };
 
 formal_blif take_formal_cells(const std::string& blif);
+
+// Why the design cannot be read with one clock, naming the statement; empty when it can.
+std::string clocking_refusal(const formal_blif& formal);
 
 // "f.sv:5" for a src attribute "/path/f.sv:5.14-5.35": the file's own name and the line.
 std::string source_place(const std::string& source);

@@ -120,11 +120,9 @@ private:
 
 formal_netlist_result add_formal_cells(netlist& model, const formal_blif& formal) {
     formal_netlist_result result;
-    for (const std::string& place : formal.global_clock_places) {
-        result.refusal = place + ": a statement clocked by $global_clock is not read: the design "
-                                 "is read with one clock (multiclock off)";
+    result.refusal = clocking_refusal(formal);
+    if (!result.refusal.empty())
         return result;
-    }
     std::vector<formal_cell> cells = formal.cells;
     std::stable_sort(cells.begin(), cells.end(), [](const formal_cell& a, const formal_cell& b) {
         return source_order(a) < source_order(b);

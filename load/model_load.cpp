@@ -45,6 +45,10 @@ void name_properties(const std::vector<model_property>& properties, blif_load_re
 // that were taken out of the text, when it came from yosys.
 blif_load_result load_standard_blif(const std::string& path, const std::string& text,
                                     blif_load_result result, const formal_blif* formal = nullptr) {
+    // A design with formal statements and several clocks: the statement says more than the
+    // latches do.
+    if (formal != nullptr && !formal->cells.empty() && !clocking_refusal(*formal).empty())
+        return refused(std::move(result), clocking_refusal(*formal));
     standard_blif_read read = read_standard_blif(text, path);
     const std::string before = std::string(parse_error_message) + "\n";
     if (!read.read)

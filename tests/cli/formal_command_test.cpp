@@ -92,6 +92,10 @@ TEST_F(CheckCommand, StatementsThatCannotBeReadAreRefusedByTheirPlace) {
          "refused.sv:4: a liveness property is not checked"},
         {"  always @($global_clock) assert (q == a);\n",
          "refused.sv:4: a statement clocked by $global_clock is not read"},
+        {"  reg r = 0;\n  always @(posedge a) r <= !r;\n"
+         "  always @(posedge clk) assert (q || !r);\n",
+         "refused.sv:6: a statement clocked by re clk while the design is also clocked by re a: "
+         "the design is read with one clock (multiclock off)\n"},
     };
     for (const refusal& c : cases) {
         write_file(dir / "refused.sv",
