@@ -7,7 +7,7 @@
 
 #include "aiger/aiger_file.h"
 #include "aiger/to_netlist.h"
-#include "netlist/build.h"
+#include "netlist/load_result.h"
 
 namespace {
 
@@ -39,27 +39,17 @@ blif_load_result load_aiger_model(const std::string& path) {
         result.message = path + ": " + error;
         return result;
     }
-    built_automaton built = build_automaton(translated.model);
-    if (!built.automaton) {
-        result.message = path + ": " + built.refusal;
+    load_netlist(translated.model, path, result);
+    if (!result.loaded)
         return result;
-    }
-    if (!built.automaton->sort().empty()) {
-        result.message = dependence_loop_message;
-        return result;
-    }
-    result.automaton = std::move(built.automaton);
     // The automaton lists its outputs in an order of its own.
     std::unordered_map<std::string, int> property_of;
     for (std::size_t k = 0; k < translated.model.outputs.size(); ++k)
         property_of.emplace(translated.model.outputs[k], translated.property_numbers[k]);
     for (int i = 0; i < result.automaton->nb_outputs(); ++i) {
-        result.output_names.push_back(result.automaton->nom_output(i));
-        result.property_numbers.push_back(property_of.at(result.output_names.back()));
+        result.property_numbers.push_back(property_of.at(result.output_names[i]));
     }
     result.witness_inputs = translated.inputs;
     result.witness_latches = translated.latches;
-    result.model = std::make_shared<const netlist>(translated.model);
-    result.loaded = true;
     return result;
 }

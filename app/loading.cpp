@@ -43,7 +43,7 @@ void show_parsed_model(wintrelvane_interface& ui, const std::string& path) {
 
 void load_model(shell& run) {
     forget_last_check(run);
-    const char* chosen = run.choose_file("load blif file", "", "*.{blif,v,sv,aag,aig}", "");
+    const char* chosen = run.choose_file("load blif file", "", "*.{blif,v,sv,aag,aig,sby}", "");
     if (chosen == nullptr) {
         reset(run, "file not selected!");
         return;

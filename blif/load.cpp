@@ -50,3 +50,12 @@ blif_load_result load_blif_model(const std::string& path) {
     result.loaded = true;
     return result;
 }
+
+model_property property_of_output(const blif_load_result& model, int index) {
+    const auto at = static_cast<std::size_t>(index);
+    if (at < model.properties.size())
+        return model.properties[at];
+    model_property property;
+    property.name = model.output_names.at(at);
+    return property;
+}

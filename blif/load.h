@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "automaton/automaton.h"
+#include "netlist/property.h"
 
 struct netlist;
 
@@ -31,7 +32,15 @@ struct blif_load_result {
     // The netlist that a reader of a standard format read, from which the automaton is
     // made again to start from reset; null for the BLIF subset.
     std::shared_ptr<const netlist> model;
+    // By output index, when the model has formal statements: its assertions and covers.
+    // Empty otherwise: every output is a property of kind output.
+    std::vector<model_property> properties;
+    // Set when the model's formal statements replaced its outputs as what is checked.
+    bool outputs_replaced = false;
 };
+
+// The property that output `index` decides.
+model_property property_of_output(const blif_load_result& model, int index);
 
 // Reads the model at `path`: pre-parse, parse, equation ordering, output names. The log
 // file is created or truncated even when the model cannot be read. Diagnostics go to the

@@ -59,6 +59,8 @@ enum class option_id : unsigned char {
     depth,
     vcd,
     top,
+    task,
+    shard,
     witness,
     reset,
     reset_cycles,
@@ -96,6 +98,8 @@ const option_spec option_specs[] = {
     {"depth", 0, option_id::depth, true},
     {"vcd", 0, option_id::vcd, true},
     {"top", 0, option_id::top, true},
+    {"task", 0, option_id::task, true},
+    {"shard", 0, option_id::shard, true},
     {"witness", 0, option_id::witness, true},
     {"reset", 0, option_id::reset, true},
     {"reset-cycles", 0, option_id::reset_cycles, true},
@@ -176,6 +180,23 @@ std::string apply(cli_options& options, option_id id, const std::string& value) 
     case option_id::top:
         options.top = value;
         break;
+    case option_id::task:
+        options.task = value;
+        break;
+    case option_id::shard: {
+        const std::size_t slash = value.find('/');
+        const std::optional<unsigned long long> index =
+            whole_number(value.substr(0, slash), 1000000);
+        const std::optional<unsigned long long> count =
+            slash == std::string::npos ? std::nullopt
+                                       : whole_number(value.substr(slash + 1), 1000000);
+        if (!index || !count || *index == 0 || *index > *count) {
+            return "invalid shard '" + value + "' (expected K/N with 1 <= K <= N, such as 2/4)";
+        }
+        options.shard = static_cast<int>(*index);
+        options.shards = static_cast<int>(*count);
+        break;
+    }
     case option_id::witness:
         options.witness_file = value;
         break;
@@ -322,6 +343,7 @@ parsed_options parse_options(const std::vector<std::string>& arguments) {
     }
     if (options.checks.empty()) {
         options.checks = forward_checks;
+        options.default_checks = true;
     }
     if (result.error.empty()) {
         result.error = fit_checks_to_method(options, named_checks);
@@ -336,8 +358,12 @@ std::string usage_text() {
     return "usage: trelvane-check [OPTIONS] MODEL.blif\n"
            "       trelvane-check [OPTIONS] DESIGN.v|DESIGN.sv\n"
            "       trelvane-check [OPTIONS] MODEL.aag|MODEL.aig\n"
+           "       trelvane-check [--task NAME] JOB.sby\n"
            "Checks outputs of a sequential circuit in BLIF, read as properties. A Verilog\n"
-           "design is first made into BLIF by yosys; models in AIGER are read too.\n"
+           "design is first made into BLIF by yosys; models in AIGER are read too. The\n"
+           "assertions and covers of a Verilog design, when it has any, are its properties\n"
+           "in place of its outputs. A formal job runs its mode (bmc, prove, cover) and ends\n"
+           "with DONE (PASS|FAIL|UNKNOWN|ERROR), exit status 0 when that is what it expects.\n"
            "\n"
            "  -o, --output NAME        an output to check (repeatable; default: every output)\n"
            "  -c, --check NAME         a check to run (repeatable; default: forward):\n"
@@ -368,6 +394,8 @@ std::string usage_text() {
            "      --reset-cycles N     the number of reset steps (default 1)\n"
            "      --hold-reset-inactive  keep the reset input inactive after reset\n"
            "                           (default: free, as in the design)\n"
+           "      --task NAME          formal job (.sby): the task to run (default: every task)\n"
+           "      --shard K/N          check every N-th property, from the K-th (1 <= K <= N)\n"
            "      --json               one JSON object per check on standard output\n"
            "      --max-memory SIZE    memory ceiling of the whole run: a number with K, M\n"
            "                           or G, e.g. 512M or 1.5G; 0 for none (default:\n"

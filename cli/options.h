@@ -15,10 +15,18 @@ struct cli_options {
     std::string model;
     std::vector<std::string> outputs; // empty: every output of the model, in menu order
     std::vector<check_kind> checks;   // in the order asked, without repeats
-    std::string report_dir;           // empty: the model's own report file
+    // No -c was given: a formal design's assertions get always-true and its covers
+    // exists-true, in place of `checks`.
+    bool default_checks = false;
+    std::string report_dir; // empty: the model's own report file
     check_method method = check_method::explore;
-    int depth = 50;      // bmc: the most steps of a trace
-    std::string top;     // Verilog: the top module; empty: the one yosys chooses
+    int depth = 50;   // bmc: the most steps of a trace
+    std::string top;  // Verilog: the top module; empty: the one yosys chooses
+    std::string task; // formal job: the task to run; empty: every task
+    // Every shards-th property, from the shard-th: N machines, each with its K, check the
+    // whole once.
+    int shard = 1;
+    int shards = 1;
     std::string vcd_dir; // ic3 and bmc: where traces are written as waveforms; empty: nowhere
     // Where the always-false answers of the model's properties are written as witnesses;
     // empty: nowhere.

@@ -56,6 +56,9 @@ std::string result_line(const check_outcome& outcome, std::size_t output_width) 
     if (!outcome.method.empty()) {
         line += "  " + outcome.method;
     }
+    if (!outcome.kind.empty()) {
+        line += "  " + outcome.kind + " " + outcome.source;
+    }
     if (outcome.no_value) {
         line += "  no value";
     }
@@ -80,6 +83,10 @@ std::string result_line(const check_outcome& outcome, std::size_t output_width) 
 std::string json_line(const check_outcome& outcome) {
     std::string line = "{\"output\": " + json_string(outcome.output) + ", \"check\": \"" +
                        check_name(outcome.check) + "\"";
+    if (!outcome.kind.empty()) {
+        line += ", \"kind\": " + json_string(outcome.kind) +
+                ", \"source\": " + json_string(outcome.source);
+    }
     if (!outcome.method.empty()) {
         line += ", \"method\": " + json_string(outcome.method);
     }

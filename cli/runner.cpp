@@ -21,6 +21,8 @@
 #include "cli/model_warnings.h"
 #include "cli/progress.h"
 #include "cli/witness_file.h"
+#include "formal/assumptions.h"
+#include "job/job_run.h"
 #include "load/model_load.h"
 #include "load/start_from_reset.h"
 #include "supervise/check_kind.h"
@@ -118,6 +120,16 @@ bool make_folder(const std::string& folder, const char* what, std::ostream& err)
     return true;
 }
 
+// The checks asked of a property: those of -c, or, without -c, the one question that a
+// formal statement asks (an assertion always true, a cover reached).
+std::vector<check_kind> checks_of(const cli_options& options, const model_property& property) {
+    if (!options.default_checks || property.kind == property_kind::output) {
+        return options.checks;
+    }
+    return {property.kind == property_kind::assertion ? check_kind::always_true
+                                                      : check_kind::exists_true};
+}
+
 struct batch_run {
     const cli_options& options;
     std::ostream& out;
@@ -128,6 +140,10 @@ struct batch_run {
 int run_checks(const batch_run& batch) {
     const cli_options& options = batch.options;
     std::ostream& err = batch.err;
+    if (fs::path(options.model).extension() == ".sby") {
+        return run_job_file(options.model, options.task, {options.shard, options.shards}, batch.out,
+                            err);
+    }
     std::string environment_error;
     const std::uint64_t ceiling = options.max_memory
                                       ? *options.max_memory
@@ -173,9 +189,22 @@ int run_checks(const batch_run& batch) {
             return 2;
         }
     }
-    const std::vector<int> indices = chosen_outputs(options, model.output_names, err);
+    std::vector<int> indices = chosen_outputs(options, model.output_names, err);
     if (indices.empty()) {
         return 2;
+    }
+    indices = in_shard(indices, {options.shard, options.shards});
+    if (indices.empty()) {
+        return 0; // more shards than properties: this one has none
+    }
+    if (!assumptions_hold_at_start(*model.automaton)) {
+        err << "trelvane-check: " << options.model << ": " << contradicting_assumptions_message
+            << "\n";
+        return 2;
+    }
+    if (model.outputs_replaced) {
+        err << "trelvane-check: " << options.model
+            << " has formal statements: its assertions and covers are checked, not its outputs\n";
     }
     for (const std::string& warning : missing_definition_warnings(*model.automaton, indices)) {
         err << warning << '\n';
@@ -199,9 +228,11 @@ int run_checks(const batch_run& batch) {
     // What workers keep only to go faster gets a sixteenth of their share of the ceiling.
     const std::size_t workers = static_cast<std::size_t>(plan.jobs) * plan.lanes.size();
     setup.kept_case_bytes = ceiling > 0 ? ceiling / 16 / workers : SIZE_MAX;
-    const int checks = static_cast<int>(options.checks.size());
+    // Where the checks of each output start: one worker runs them in a row.
+    std::vector<int> first_tasks;
     for (int index : indices) {
-        for (check_kind check : options.checks) {
+        first_tasks.push_back(static_cast<int>(setup.tasks.size()));
+        for (check_kind check : checks_of(options, property_of_output(model, index))) {
             batch_task task;
             task.output_index = index;
             task.check = check;
@@ -224,8 +255,9 @@ int run_checks(const batch_run& batch) {
     if (plan.jobs == 1) {
         plan.ranges.emplace_back(0, tasks);
     } else {
-        for (int first = 0; first < tasks; first += checks) {
-            plan.ranges.emplace_back(first, first + checks);
+        first_tasks.push_back(tasks);
+        for (std::size_t k = 0; k + 1 < first_tasks.size(); ++k) {
+            plan.ranges.emplace_back(first_tasks[k], first_tasks[k + 1]);
         }
     }
     std::optional<private_folder> folder;
@@ -271,6 +303,11 @@ int run_checks(const batch_run& batch) {
         const batch_task& t = setup.tasks[static_cast<std::size_t>(task)];
         check_outcome outcome = result;
         outcome.output = model.output_names[t.output_index];
+        const model_property property = property_of_output(model, t.output_index);
+        if (property.kind != property_kind::output) {
+            outcome.kind = property_kind_name(property.kind);
+            outcome.source = property.source;
+        }
         outcome.check = t.check;
         outcome.report = t.report;
         if (!options.reset.input.empty()) {

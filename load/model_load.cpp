@@ -7,10 +7,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <unordered_map>
 
 #include "aiger/load.h"
+#include "formal/formal_cells.h"
+#include "formal/formal_netlist.h"
+#include "job/job_file.h"
+#include "load/job_design.h"
 #include "load/scanner_subset.h"
-#include "netlist/build.h"
+#include "netlist/load_result.h"
 #include "standard_blif/reader.h"
 #include "verilog/yosys.h"
 
@@ -23,25 +28,42 @@ blif_load_result refused(blif_load_result result, const std::string& message) {
     return result;
 }
 
+// The assertions and covers of a formal design, by output index.
+void name_properties(const std::vector<model_property>& properties, blif_load_result& result) {
+    if (properties.empty())
+        return;
+    std::unordered_map<std::string, model_property> by_name;
+    for (const model_property& property : properties)
+        by_name.emplace(property.name, property);
+    for (const std::string& output : result.output_names)
+        result.properties.push_back(by_name.at(output));
+    result.outputs_replaced = true;
+}
+
 // `result` holds the log and report names and, when the subset reader stopped, its
-// message, which comes before the standard reader's own.
+// message, which comes before the standard reader's own. `formal` holds the formal cells
+// that were taken out of the text, when it came from yosys.
 blif_load_result load_standard_blif(const std::string& path, const std::string& text,
-                                    blif_load_result result) {
-    const standard_blif_read read = read_standard_blif(text, path);
+                                    blif_load_result result, const formal_blif* formal = nullptr) {
+    // A design with formal statements and several clocks: the statement says more than the
+    // latches do.
+    if (formal != nullptr && !formal->cells.empty() && !clocking_refusal(*formal).empty())
+        return refused(std::move(result), clocking_refusal(*formal));
+    standard_blif_read read = read_standard_blif(text, path);
     const std::string before = std::string(parse_error_message) + "\n";
     if (!read.read)
         return refused(std::move(result), before + read.message);
-    built_automaton built = build_automaton(read.model);
-    if (!built.automaton)
-        return refused(std::move(result), before + path + ": " + built.refusal);
-    result.automaton = std::move(built.automaton);
-    if (!result.automaton->sort().empty())
-        return refused(std::move(result), dependence_loop_message);
-    for (int i = 0; i < result.automaton->nb_outputs(); ++i)
-        result.output_names.push_back(result.automaton->nom_output(i));
-    result.message.clear();
-    result.model = std::make_shared<const netlist>(read.model);
-    result.loaded = true;
+    formal_netlist_result statements;
+    if (formal != nullptr) {
+        statements = add_formal_cells(read.model, *formal);
+        if (!statements.refusal.empty())
+            return refused(std::move(result), statements.refusal);
+    }
+    load_netlist(read.model, path, result);
+    if (!result.loaded && result.message != dependence_loop_message)
+        result.message = before + result.message;
+    if (result.loaded)
+        name_properties(statements.properties, result);
     return result;
 }
 
@@ -52,22 +74,35 @@ blif_load_result with_file_names(const std::string& path) {
     return result;
 }
 
-// yosys's output goes to the log.
-blif_load_result load_verilog(const std::string& path, const std::string& top) {
-    blif_load_result result = with_file_names(path);
-    const yosys_blif converted = verilog_to_blif(path, top);
-    std::ofstream(result.log_name) << converted.log;
-    if (!converted.written)
-        return refused(std::move(result), converted.message);
-    return load_standard_blif(path + " (BLIF from yosys)", converted.blif, std::move(result));
+// The design of the job's first task (the job's own when it has none).
+blif_load_result load_job_model(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return refused(with_file_names(path), file_not_found_message);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const job_read read = read_job_file(text, path, "");
+    if (!read.error.empty())
+        return refused(with_file_names(path), read.error);
+    return load_job_design(read.jobs.front(), path);
 }
 
 } // namespace
+
+blif_load_result load_yosys_output(const std::string& path, const yosys_blif& converted) {
+    blif_load_result result = with_file_names(path);
+    std::ofstream(result.log_name) << converted.log;
+    if (!converted.written)
+        return refused(std::move(result), converted.message);
+    const formal_blif formal = take_formal_cells(converted.blif);
+    return load_standard_blif(path + " (BLIF from yosys)", formal.blif, std::move(result), &formal);
+}
 
 blif_load_result load_model(const std::string& path, const std::string& top) {
     const std::string extension = std::filesystem::path(path).extension().string();
     if (extension == ".aag" || extension == ".aig")
         return load_aiger_model(path);
+    if (extension == ".sby")
+        return load_job_model(path);
     std::ifstream in(path, std::ios::binary);
     in.peek();
     // What cannot be read is told by the subset loader, in its own words.
@@ -75,7 +110,7 @@ blif_load_result load_model(const std::string& path, const std::string& top) {
         return load_blif_model(path);
     in.clear();
     if (is_verilog_file(path))
-        return load_verilog(path, top);
+        return load_yosys_output(path, verilog_to_blif(path, top));
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
     if (characters_outside_scanner(text).empty()) {

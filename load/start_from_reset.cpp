@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "bdd/manager.h"
-#include "netlist/build.h"
+#include "netlist/load_result.h"
 
 std::string start_from_reset(blif_load_result& model, const reset_request& request) {
     if (!model.model)
@@ -17,33 +17,36 @@ std::string start_from_reset(blif_load_result& model, const reset_request& reque
         if (!refusal.empty())
             return refusal;
     }
-    built_automaton built = build_automaton(changed);
-    if (!built.automaton)
-        return built.refusal;
-    if (!built.automaton->sort().empty())
-        return dependence_loop_message;
+    blif_load_result rebuilt;
+    load_netlist(changed, "the model started from reset", rebuilt);
+    if (!rebuilt.loaded)
+        return rebuilt.message;
     if (!request.input.empty()) {
-        bddpp_manager* manager = built.automaton->manager_associe();
+        bddpp_manager* manager = rebuilt.automaton->manager_associe();
         reset_phase phase;
         phase.steps = request.steps;
         phase.done_variable = manager->Index_var_by_name(reset_done_name);
         phase.input_variable = manager->Index_var_by_name(request.input);
         phase.active_high = request.active_high;
         phase.hold_inactive = request.hold_inactive;
-        built.automaton->set_reset(phase);
+        rebuilt.automaton->set_reset(phase);
     }
     // Outputs keep their names; the automaton may list them in another order.
-    std::unordered_map<std::string, int> property_of;
-    for (std::size_t j = 0; j < model.property_numbers.size(); ++j)
-        property_of.emplace(model.output_names[j], model.property_numbers[j]);
-    model.automaton = std::move(built.automaton);
-    model.output_names.clear();
-    for (int i = 0; i < model.automaton->nb_outputs(); ++i)
-        model.output_names.push_back(model.automaton->nom_output(i));
-    if (!property_of.empty()) {
-        model.property_numbers.clear();
-        for (const std::string& name : model.output_names)
-            model.property_numbers.push_back(property_of.at(name));
+    std::unordered_map<std::string, std::size_t> index_of;
+    for (std::size_t j = 0; j < model.output_names.size(); ++j)
+        index_of.emplace(model.output_names[j], j);
+    std::vector<int> property_numbers;
+    std::vector<model_property> properties;
+    for (const std::string& name : rebuilt.output_names) {
+        const std::size_t j = index_of.at(name);
+        if (!model.property_numbers.empty())
+            property_numbers.push_back(model.property_numbers[j]);
+        if (!model.properties.empty())
+            properties.push_back(model.properties[j]);
     }
+    model.automaton = std::move(rebuilt.automaton);
+    model.output_names = std::move(rebuilt.output_names);
+    model.property_numbers = std::move(property_numbers);
+    model.properties = std::move(properties);
     return "";
 }

@@ -10,6 +10,10 @@
 
 struct check_outcome {
     std::string output;
+    // For a formal statement: "assertion" or "cover", and where it is written ("f.sv:42");
+    // empty for an output.
+    std::string kind;
+    std::string source;
     check_kind check = check_kind::always_true;
     bool verified = false;
     int findings = 0;

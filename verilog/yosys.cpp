@@ -53,25 +53,38 @@ bool plain_word(const std::string& name) {
     return name.find_first_of("\" \t\n\r\v\f") == std::string::npos;
 }
 
-std::string script(const std::string& design, const std::string& top, const fs::path& blif) {
-    const bool system_verilog = ends_with(design, ".sv");
+// The steps after the design is read and its top chosen.
+std::string steps_to_blif(const fs::path& blif) {
     std::ostringstream out;
-    out << "read_verilog " << (system_verilog ? "-sv " : "") << "\"" << design << "\"\n"
-        << "hierarchy -check " << (top.empty() ? "-auto-top" : "-top " + top) << "\n"
-        << "proc\nflatten\nmemory\nasync2sync\n"
+    out << "proc\nflatten\nmemory\nasync2sync\n"
         // Registers with an enable or a reset stay plain registers before a multiplexer:
         // BLIF latches have neither.
         << "opt -nodffe -nosdff\ndffunmap\ntechmap\nopt -nodffe -nosdff\n"
-        << "write_blif \"" << blif.string() << "\"\n";
+        << "write_blif -cname -attr \"" << blif.string() << "\"\n";
     return out.str();
 }
 
-// Runs yosys on the script with its output in `log`; returns its exit status, or -1.
-int run_yosys(const std::string& yosys, const fs::path& script_file, const fs::path& log) {
+std::string script(const std::string& design, const std::string& top, const fs::path& blif) {
+    const bool system_verilog = ends_with(design, ".sv");
+    std::ostringstream out;
+    // -formal defines FORMAL and keeps assert, assume and cover statements as cells, which
+    // write_blif names (-cname) and places (-attr src).
+    out << "read_verilog -formal " << (system_verilog ? "-sv " : "") << "\"" << design << "\"\n"
+        << "hierarchy -check " << (top.empty() ? "-auto-top" : "-top " + top) << "\n"
+        << steps_to_blif(blif);
+    return out.str();
+}
+
+// Runs yosys on the script with its output in `log`, in the folder `where` when one is
+// given; returns its exit status, or -1.
+int run_yosys(const std::string& yosys, const fs::path& script_file, const fs::path& log,
+              const fs::path& where = {}) {
     const pid_t child = fork();
     if (child < 0)
         return -1;
     if (child == 0) {
+        if (!where.empty() && chdir(where.c_str()) != 0)
+            _exit(127);
         const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (out >= 0) {
             dup2(out, 1);
@@ -121,6 +134,22 @@ private:
     fs::path path_;
 };
 
+// What yosys wrote, or why it wrote nothing; `what` names the design in messages.
+yosys_blif take_blif(int status, const fs::path& blif, const fs::path& log,
+                     const std::string& what) {
+    yosys_blif result;
+    result.log = file_text(log);
+    if (status != 0 || !fs::exists(blif)) {
+        result.message =
+            "yosys could not read " + what +
+            (status == 127 ? std::string(": it did not start") : ":\n" + error_lines(result.log));
+        return result;
+    }
+    result.blif = file_text(blif);
+    result.written = true;
+    return result;
+}
+
 } // namespace
 
 bool is_verilog_file(const std::string& path) {
@@ -153,15 +182,20 @@ yosys_blif verilog_to_blif(const std::string& design, const std::string& top) {
     const fs::path blif = folder.path() / "design.blif";
     const fs::path log = folder.path() / "yosys.log";
     std::ofstream(script_file) << script(absolute, top, blif);
-    const int status = run_yosys(yosys, script_file, log);
-    result.log = file_text(log);
-    if (status != 0 || !fs::exists(blif)) {
-        result.message =
-            "yosys could not read " + design +
-            (status == 127 ? std::string(": it did not start") : ":\n" + error_lines(result.log));
+    return take_blif(run_yosys(yosys, script_file, log), blif, log, design);
+}
+
+yosys_blif script_to_blif(const std::string& script, const std::string& folder,
+                          const std::string& what) {
+    yosys_blif result;
+    const std::string yosys = find_yosys();
+    if (yosys.empty()) {
+        result.message = install_hint;
         return result;
     }
-    result.blif = file_text(blif);
-    result.written = true;
-    return result;
+    const fs::path script_file = fs::path(folder) / "trelvane-read.ys";
+    const fs::path blif = fs::path(folder) / "trelvane-design.blif";
+    const fs::path log = fs::path(folder) / "trelvane-yosys.log";
+    std::ofstream(script_file) << script << steps_to_blif(blif);
+    return take_blif(run_yosys(yosys, script_file, log, folder), blif, log, what);
 }

@@ -1,6 +1,7 @@
 // A Verilog design made into standard BLIF by yosys, run with a fixed script: the design is
-// elaborated, flattened, its memories and asynchronous resets turned into plain clocked
-// registers and gates, and written with its names kept (`state[1]`).
+// read as for formal checking (FORMAL defined, assert, assume and cover kept as cells named
+// and placed), elaborated, flattened, its memories and asynchronous resets turned into plain
+// clocked registers and gates, and written with its names kept (`state[1]`).
 #pragma once
 
 #include <string>
@@ -17,3 +18,8 @@ struct yosys_blif {
 
 // `top` names the top module; empty lets yosys choose it.
 yosys_blif verilog_to_blif(const std::string& design, const std::string& top);
+
+// Runs a script of the user's own (which reads the design and chooses its top, as a job's
+// script does) in `folder`, followed by the fixed steps; `what` names it in messages.
+yosys_blif script_to_blif(const std::string& script, const std::string& folder,
+                          const std::string& what);

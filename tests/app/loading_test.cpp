@@ -18,7 +18,18 @@ TEST_F(LoadingTest, AsksForAModelFileOfEveryReadFormatWithTheChooser) {
     load(std::nullopt);
     ASSERT_EQ(chooser_calls.size(), 1u);
     EXPECT_EQ(chooser_calls[0],
-              (std::array<std::string, 4>{"load blif file", "", "*.{blif,v,sv,aag,aig}", ""}));
+              (std::array<std::string, 4>{"load blif file", "", "*.{blif,v,sv,aag,aig,sby}", ""}));
+}
+
+TEST_F(LoadingTest, AFormalJobFillsTheMenuWithItsAssertionsAndCovers) {
+    const std::string path =
+        write_model("decade.sby", "[options]\nmode prove\n[script]\nread -formal decade.sv\n"
+                                  "prep -top decade\n[files]\n" TRELVANE_SOURCE_DIR
+                                  "/examples/formal/decade.sv\n");
+    load(path);
+    EXPECT_TRUE(messages.empty()) << messages[0].text;
+    ASSERT_NE(run.automaton, nullptr);
+    EXPECT_THAT(menu_labels(), testing::UnorderedElementsAre("a_max", "c_nine"));
 }
 
 TEST_F(LoadingTest, ALoadedModelFillsTheMenuWithItsOutputsInOrder) {

@@ -67,7 +67,7 @@ std::string without_times(const std::string& out) {
 
 std::map<std::string, std::string> verdicts(const std::string& out) {
     static const std::regex key(
-        R"re(^\{"output": "([^"]*)", "check": "([a-z-]+)", (?:"method": "[a-z0-9]+", )?(?:"reset": "[^"]*", "reset_cycles": [0-9]+, "hold_reset_inactive": [a-z]+, )?"verified": (true|false|null))re");
+        R"re(^\{"output": "([^"]*)", "check": "([a-z-]+)", (?:"kind": "[a-z]+", "source": "[^"]*", )?(?:"method": "[a-z0-9]+", )?(?:"reset": "[^"]*", "reset_cycles": [0-9]+, "hold_reset_inactive": [a-z]+, )?"verified": (true|false|null))re");
     std::map<std::string, std::string> found;
     std::istringstream lines(out);
     std::string line;

@@ -112,6 +112,14 @@ TEST(Options, LimitsAndWorkers) {
     EXPECT_EQ(parsed.options.jobs, 2);
     EXPECT_EQ(parse_options({"--max-memory=0", "m.blif"}).options.max_memory, 0u);
     EXPECT_EQ(parse_options({"--max-memory=640K", "m.blif"}).options.max_memory, 640u * 1024);
+
+    EXPECT_EQ(defaults.shard, 1);
+    EXPECT_EQ(defaults.shards, 1);
+    const cli_options sharded =
+        parse_options({"--shard", "3/4", "--task", "prove", "j.sby"}).options;
+    EXPECT_EQ(sharded.shard, 3);
+    EXPECT_EQ(sharded.shards, 4);
+    EXPECT_EQ(sharded.task, "prove");
 }
 
 struct refused_case {
@@ -160,6 +168,12 @@ INSTANTIATE_TEST_SUITE_P(
         refused_case{{"--max-cases", "x", "m.blif"},
                      "invalid number 'x' for --max-cases (expected a whole number of cases; 0 "
                      "for no limit)"},
+        refused_case{{"--shard", "0/2", "m.blif"},
+                     "invalid shard '0/2' (expected K/N with 1 <= K <= N, such as 2/4)"},
+        refused_case{{"--shard=3/2", "m.blif"},
+                     "invalid shard '3/2' (expected K/N with 1 <= K <= N, such as 2/4)"},
+        refused_case{{"--shard", "2", "m.blif"},
+                     "invalid shard '2' (expected K/N with 1 <= K <= N, such as 2/4)"},
         refused_case{{"--check=", "m.blif"},
                      "unknown check '' (expected always-true, always-false, exists-true, "
                      "exists-false, exh-exists-true, exh-exists-false, "

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 #include "blif/lexer.h"
 #include "check/checks.h"
@@ -120,6 +121,38 @@ TEST(ModelLoad, ModelsWithDroppedCharactersGetTheirOwnVerdicts) {
             c.always_false ? 1 : 0)
             << c.text;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A job file loads the design of its first task, whose assertions and covers are the
+// properties by output index, as the window's menu lists them.
+TEST(ModelLoad, AJobLoadsItsFirstTaskWithItsProperties) {
+    const std::string folder = std::string(TRELVANE_SOURCE_DIR) + "/examples/formal/";
+    const std::string copy = "decade_load_test.sby";
+    std::ofstream(copy) << "[options]\nmode prove\n[script]\nread -formal decade.sv\n"
+                           "prep -top decade\n[files]\n"
+                        << folder << "decade.sv\n";
+    const blif_load_result model = load_model(copy);
+    ASSERT_TRUE(model.loaded) << model.message;
+    ASSERT_EQ(model.output_names.size(), 2u);
+    std::map<std::string, std::pair<property_kind, std::string>> found;
+    for (int i = 0; i < 2; ++i) {
+        const model_property property = property_of_output(model, i);
+        EXPECT_EQ(property.name, model.output_names[static_cast<std::size_t>(i)]);
+        found[property.name] = {property.kind, property.source};
+    }
+    EXPECT_EQ(found["a_max"],
+              std::make_pair(property_kind::assertion, std::string("decade.sv:11")));
+    EXPECT_EQ(found["c_nine"], std::make_pair(property_kind::cover, std::string("decade.sv:12")));
+    EXPECT_TRUE(model.outputs_replaced);
+
+    std::ofstream(copy) << "[options]\nmode proof\n";
+    const blif_load_result refused = load_model(copy);
+    EXPECT_FALSE(refused.loaded);
+    EXPECT_EQ(refused.message, copy + ":2: expected mode bmc, prove or cover, found 'proof'");
 }
 
 } // namespace
