@@ -144,14 +144,21 @@ int bmc_engine::steps_refuted(aig_literal bad) const {
     return found == state_->refuted.end() ? 0 : found->second;
 }
 
-std::optional<run_choices> bmc_engine::shortest_run(aig_literal bad, int most_steps) {
+std::optional<run_choices> bmc_engine::shortest_run(aig_literal bad, int most_steps,
+                                                    double deadline) {
     state& s = *state_;
     int& refuted = s.refuted[bad];
     for (int t = refuted; t < most_steps; ++t) {
         stop_if_requested();
         const int literal = s.literal_at(bad, static_cast<std::size_t>(t));
         const int held = s.constraints_held_until(static_cast<std::size_t>(t));
-        if (s.solver.solve({literal, held})) {
+        const std::optional<bool> found =
+            deadline > 0 ? s.solver.solve_until({literal, held}, deadline)
+                         : std::optional<bool>(s.solver.solve({literal, held}));
+        if (!found) {
+            return std::nullopt;
+        }
+        if (*found) {
             return s.run_found(static_cast<std::size_t>(t) + 1);
         }
         // No run of t + 1 steps makes it true: a fact of the model, kept for every question.

@@ -96,7 +96,16 @@ void write_proof_report(std::ostream& out, const sequential_circuit& circuit,
     switch (answer.verdict) {
     case reach_verdict::reachable:
         out << "yes, by a trace of " << answer.witness.steps.size() << " steps (" << answer.found_by
-            << ")\n";
+            << ")";
+        if (answer.shortest) {
+            out << ", a shortest one";
+        } else {
+            out << ", perhaps not a shortest one";
+            if (answer.shorter_ruled_out > 0) {
+                out << ": none of at most " << answer.shorter_ruled_out << " steps gives it";
+            }
+        }
+        out << '\n';
         break;
     case reach_verdict::unreachable:
         out << "no, by an inductive invariant of " << answer.invariant.size() << " clauses ("

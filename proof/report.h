@@ -6,7 +6,9 @@
 //   METHOD: <ic3 | bmc>
 //   QUESTION: can a reachable transition give <output> the value <0 | 1>?
 //   ANSWER: <one of the four below>
-//     yes, by a trace of <n> steps (<how it was found>)
+//     yes, by a trace of <n> steps (<how it was found>), a shortest one
+//     yes, by a trace of <n> steps (<how>), perhaps not a shortest one[: none of at most
+//       <k> steps gives it]                        (on one line)
 //     no, by an inductive invariant of <m> clauses (ic3, <f> frames)
 //     NO COUNTEREXAMPLE UP TO <k>: no trace of at most <k> steps gives it
 //     <output> never has a value: no .names block defines it, so no transition gives it 0 or 1

@@ -94,8 +94,11 @@ TEST(RandomModels, SessionAnswersAgreeWithExplicitSimulation) {
                     continue;
                 }
                 ASSERT_EQ(ic3.verdict, reach_verdict::reachable);
-                EXPECT_GE(ic3.witness.steps.size(), static_cast<std::size_t>(expected));
+                // Runs this small are shortened well within the time given.
+                EXPECT_TRUE(ic3.shortest);
+                EXPECT_EQ(ic3.witness.steps.size(), static_cast<std::size_t>(expected));
                 ASSERT_EQ(bmc.verdict, reach_verdict::reachable);
+                EXPECT_TRUE(bmc.shortest);
                 EXPECT_EQ(bmc.witness.steps.size(), static_cast<std::size_t>(expected));
                 EXPECT_EQ(bmc.witness.steps.back().outputs[j], value);
             }
