@@ -1,7 +1,6 @@
-// Bounded model checking: the circuit unrolled step by step on one solver, each step's
-// logic encoded only where a question reads it. Depths are tried in increasing order, so
-// the run found is a shortest one. Unrollings and refuted depths stay for the next
-// question.
+// Bounded model checking on the unrolled circuit (proof/unrolling.h). Depths are tried in
+// increasing order, so the run found is a shortest one. Unrollings and refuted depths stay for the
+// next question.
 #pragma once
 
 #include <memory>

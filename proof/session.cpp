@@ -12,7 +12,9 @@
 #include "proof/bmc.h"
 #include "proof/circuit.h"
 #include "proof/ic3.h"
+#include "proof/induction_check.h"
 #include "proof/internal_error.h"
+#include "proof/kind.h"
 #include "proof/processor_time.h"
 #include "proof/replay.h"
 #include "proof/shorten.h"
@@ -24,6 +26,7 @@ constexpr std::uint64_t random_seed = 0x7472656C76616E65ULL;
 const char* const simulation_origin = "random simulation";
 const char* const ic3_origin = "ic3";
 const char* const bmc_origin = "bounded model checking";
+const char* const kind_origin = "k-induction";
 const char* const structure_origin = "no equation defines the output";
 
 // IC3 runs in turns of processor time, the first this long, each twice the one before;
@@ -247,6 +250,30 @@ proof_answer proof_session::by_bmc(int output, bool value) {
     return result;
 }
 
+proof_answer proof_session::by_kind(int output, bool value) {
+    const double start = processor_seconds();
+    if (auto known = known_runs_.find({output, value}); known != known_runs_.end()) {
+        return shortened_answer(output, value, proof_method::kind, known->second.found_by,
+                                shortening_deadline(start));
+    }
+    kind_engine engine(*circuit_, bmc());
+    const kind_outcome outcome = engine.decide(bad_literal(output, value));
+    if (outcome.reachable) {
+        learn_run(outcome.run, bmc_origin);
+        auto known = known_runs_.find({output, value});
+        if (known == known_runs_.end()) {
+            throw proof_internal_error(
+                "the run found by k-induction does not give the value sought");
+        }
+        return reachable_answer(output, value, proof_method::kind, known->second, bmc_origin);
+    }
+    proof_answer result =
+        answer_of(output, value, proof_method::kind, reach_verdict::unreachable, kind_origin);
+    result.induction_depth = outcome.depth;
+    check_k_induction(automaton_, outcome.depth, output, value);
+    return result;
+}
+
 proof_answer proof_session::without_value(int output, bool value, proof_method method) {
     proof_answer result =
         answer_of(output, value, method, reach_verdict::no_value, structure_origin);
@@ -269,7 +296,17 @@ const proof_answer& proof_session::answer(int output, bool value, proof_method m
         result = without_value(output, value, method);
     } else {
         simulate_once();
-        result = method == proof_method::ic3 ? by_ic3(output, value) : by_bmc(output, value);
+        switch (method) {
+        case proof_method::ic3:
+            result = by_ic3(output, value);
+            break;
+        case proof_method::bmc:
+            result = by_bmc(output, value);
+            break;
+        case proof_method::kind:
+            result = by_kind(output, value);
+            break;
+        }
     }
     return answers_.emplace(key, std::move(result)).first->second;
 }

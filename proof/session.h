@@ -26,11 +26,11 @@ class sequential_circuit;
 class bmc_engine;
 class trace_replayer;
 
-enum class proof_method { ic3, bmc };
+enum class proof_method { ic3, bmc, kind };
 
 enum class reach_verdict {
     reachable,   // a trace from the initial state gives the value on its last step
-    unreachable, // an inductive invariant excludes it
+    unreachable, // an inductive invariant (ic3) or k-induction (kind) excludes it
     bounded,     // no trace of at most the bound's number of steps gives it (bmc only)
     no_value,    // no equation defines the output: it has no value on any transition
 };
@@ -40,7 +40,8 @@ struct proof_answer {
     bool value = false;
     proof_method method = proof_method::ic3;
     reach_verdict verdict = reach_verdict::bounded;
-    // How the answer was found: "random simulation", "ic3" or "bounded model checking".
+    // How the answer was found: "random simulation", "ic3", "bounded model checking" or
+    // "k-induction".
     std::string found_by;
     // When reachable: a run whose last step gives the value. When the output has no
     // value: the first step of a run, a transition that leaves it without one. Replayed.
@@ -51,6 +52,7 @@ struct proof_answer {
     int shorter_ruled_out = 0;
     std::vector<invariant_clause> invariant; // when unreachable; checked
     int frames = 0;                          // ic3: frames when it answered
+    int induction_depth = 0;                 // kind, when unreachable: the k of the step
     int bound = 0;                           // bmc: the most steps a trace was sought with
 };
 
@@ -96,6 +98,7 @@ private:
     // literal true when one comes within the depths reached.
     std::optional<run_choices> unroll_deeper(std::uint32_t bad, double seconds);
     proof_answer by_bmc(int output, bool value);
+    proof_answer by_kind(int output, bool value);
     proof_answer without_value(int output, bool value, proof_method method);
 
     b_automaton& automaton_;

@@ -223,9 +223,10 @@ private:
             session_ = std::make_unique<proof_session>(*setup_.automaton, setup_.depth);
         }
         const proof_check& check = *proof_check_named(check_name(t.check));
-        const proof_answer& answer =
-            session_->answer(t.output_index, check.value,
-                             method_ == check_method::ic3 ? proof_method::ic3 : proof_method::bmc);
+        const proof_method method = method_ == check_method::ic3    ? proof_method::ic3
+                                    : method_ == check_method::kind ? proof_method::kind
+                                                                    : proof_method::bmc;
+        const proof_answer& answer = session_->answer(t.output_index, check.value, method);
         {
             std::ofstream report(written_file(setup_, task, lane_, "rst"), std::ios::binary);
             write_proof_report(report, session_->circuit(), check, answer);
@@ -238,7 +239,7 @@ private:
         if (answer.method == proof_method::ic3 && answer.verdict != reach_verdict::no_value) {
             outcome.frames = answer.frames;
         }
-        if (answer.verdict == reach_verdict::unreachable) {
+        if (answer.verdict == reach_verdict::unreachable && answer.method == proof_method::ic3) {
             outcome.invariant_clauses = static_cast<int>(answer.invariant.size());
         }
         outcome.no_value = answer.verdict == reach_verdict::no_value;
