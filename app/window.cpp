@@ -56,11 +56,12 @@ wintrelvane_interface::wintrelvane_interface() {
     method_choice = new Fl_Choice(515, 26, 85, 30, "method:");
     method_choice->add("explore|auto|ic3|bmc|kind");
     method_choice->value(0);
-    method_choice->tooltip("explore: every reachable state, one at a time\n"
-                           "auto: exploration and IC3 side by side, the first answer wins\n"
-                           "ic3: proof by inductive invariant\n"
-                           "bmc: search for a trace of at most depth steps (bounded)\n"
-                           "kind: k-induction, a shortest trace or a checked proof");
+    method_choice->tooltip(
+        "explore: every reachable state, one at a time\n"
+        "auto: IC3 beside exploration, which gives way to k-induction when it stalls\n"
+        "ic3: proof by inductive invariant\n"
+        "bmc: search for a trace of at most depth steps (bounded)\n"
+        "kind: k-induction, a shortest trace or a checked proof");
     depth_input = new Fl_Int_Input(645, 26, 35, 30, "depth:");
     depth_input->value("50");
     progress_box = new Fl_Box(145, 413, 385, 22);
