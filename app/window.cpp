@@ -19,7 +19,7 @@ void add_caption() {
 
 // The methods in the order of the method choice's items: the default first.
 const check_method methods[] = {check_method::explore, check_method::automatic, check_method::ic3,
-                                check_method::bmc};
+                                check_method::bmc, check_method::kind};
 constexpr int default_depth = 50;
 } // namespace
 
@@ -55,12 +55,14 @@ wintrelvane_interface::wintrelvane_interface() {
         bold(new Fl_Button(415, 365, 255, 45, "Exhaustive Exists with FALSE"));
     backtrack_button = bold(new Fl_Button(415, 244, 255, 45, "Always FALSE by Backtrack"));
     method_choice = new Fl_Choice(515, 26, 85, 30, "method:");
-    method_choice->add("explore|auto|ic3|bmc");
+    method_choice->add("explore|auto|ic3|bmc|kind");
     method_choice->value(0);
-    method_choice->tooltip("explore: every reachable state, one at a time\n"
-                           "auto: exploration and IC3 side by side, the first answer wins\n"
-                           "ic3: proof by inductive invariant\n"
-                           "bmc: search for a trace of at most depth steps (bounded)");
+    method_choice->tooltip(
+        "explore: every reachable state, one at a time\n"
+        "auto: IC3 beside exploration, which gives way to k-induction when it stalls\n"
+        "ic3: proof by inductive invariant\n"
+        "bmc: search for a trace of at most depth steps (bounded)\n"
+        "kind: k-induction, a shortest trace or a checked proof");
     depth_input = new Fl_Int_Input(645, 26, 35, 30, "depth:");
     depth_input->value("50");
     progress_box = new Fl_Box(145, 413, 385, 22);

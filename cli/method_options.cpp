@@ -7,7 +7,7 @@
 std::string set_method(cli_options& options, const std::string& name) {
     const std::optional<check_method> method = method_named(name);
     if (!method) {
-        return "unknown method '" + name + "' (expected explore, ic3, bmc or auto)";
+        return "unknown method '" + name + "' (expected explore, ic3, bmc, kind or auto)";
     }
     options.method = *method;
     return "";
@@ -25,8 +25,9 @@ std::string set_depth(cli_options& options, const std::string& steps) {
 
 std::string fit_checks_to_method(cli_options& options, const std::vector<std::string>& named) {
     if (options.method == check_method::explore) {
-        return options.vcd_dir.empty() ? ""
-                                       : "--vcd writes the traces of --method ic3, bmc or auto";
+        return options.vcd_dir.empty()
+                   ? ""
+                   : "--vcd writes the traces of --method ic3, bmc, kind or auto";
     }
     // With auto, exploration answers the exhaustive checks alone.
     if (options.method == check_method::automatic) {

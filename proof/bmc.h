@@ -1,7 +1,6 @@
-// Bounded model checking: the circuit unrolled step by step on one solver, each step's
-// logic encoded only where a question reads it. Depths are tried in increasing order, so
-// the run found is a shortest one. Unrollings and refuted depths stay for the next
-// question.
+// Bounded model checking on the unrolled circuit (proof/unrolling.h). Depths are tried in
+// increasing order, so the run found is a shortest one. Unrollings and refuted depths stay for the
+// next question.
 #pragma once
 
 #include <memory>
@@ -21,8 +20,10 @@ public:
     bmc_engine& operator=(const bmc_engine&) = delete;
 
     // A shortest run from an initial state, of at most `most_steps` steps, whose last step
-    // makes the literal true; nothing when there is none. Polls the stop request.
-    std::optional<run_choices> shortest_run(aig_literal bad, int most_steps);
+    // makes the literal true; nothing when there is none. Polls the stop request. With a
+    // positive deadline (processor_seconds()), gives up then with nothing: steps_refuted
+    // tells how far it got.
+    std::optional<run_choices> shortest_run(aig_literal bad, int most_steps, double deadline = 0);
     // The number of steps up to which no run makes the literal true, as found so far.
     int steps_refuted(aig_literal bad) const;
 

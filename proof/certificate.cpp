@@ -1,16 +1,12 @@
-// Invariant check on a fresh solver. The model's equations are encoded straight from their
-// decision diagrams (one choice per diagram node), independently of the graph the proof
-// was found on, over the cone of the output and of the registers the invariant names.
+// Invariant check on a fresh solver, over the model's own equations (proof/equation_encoding.h)
+// in the cone of the output and of the registers the invariant names.
 #include "proof/certificate.h"
 
-#include <set>
 #include <string>
-#include <unordered_map>
 
 #include "automaton/automaton.h"
-#include "base/stop_request.h"
 #include "bdd/bdd.h"
-#include "expr/wood.h"
+#include "proof/equation_encoding.h"
 #include "proof/internal_error.h"
 #include "proof/sat_solver.h"
 
@@ -19,79 +15,6 @@ namespace {
 [[noreturn]] void fail(const std::string& why) {
     throw proof_internal_error("the invariant does not check: " + why);
 }
-
-// The model's variables as solver variables 2 to n + 1 (variable 1 is true), and its
-// diagram nodes as further variables, each encoded once.
-class equation_encoding {
-public:
-    equation_encoding(b_automaton& automaton, sat_solver& solver)
-        : manager_(*automaton.manager_associe()), forest_(*automaton.wood_associee()),
-          solver_(solver), registers_(automaton.nb_state_vars()),
-          next_variable_(manager_.nb_vars() + 2) {
-        solver_.add_clause({true_variable});
-    }
-
-    int variable(long model_variable) const { return static_cast<int>(model_variable) + 2; }
-
-    // Encodes the equations the variables depend on, down to registers and free signals.
-    void encode_cone(const std::vector<long>& roots) {
-        std::vector<long> pending = roots;
-        while (!pending.empty()) {
-            const long v = pending.back();
-            pending.pop_back();
-            if (v < registers_ || !visited_.insert(v).second) {
-                continue;
-            }
-            const Bddexpression* equation = forest_.expression_at(v);
-            if (equation == nullptr || equation->bdd_exp.empty()) {
-                continue;
-            }
-            stop_if_requested();
-            const int defined = of(equation->bdd_exp);
-            solver_.add_clause({-variable(v), defined});
-            solver_.add_clause({variable(v), -defined});
-            const std::set<long> reads = manager_.set_of_index_depend_on(equation->bdd_exp);
-            pending.insert(pending.end(), reads.begin(), reads.end());
-        }
-    }
-
-private:
-    static constexpr int true_variable = 1;
-
-    int of(const bdd& f) {
-        const int node = of_node(f.node());
-        return f.link() == 1 ? node : -node;
-    }
-
-    int of_node(bdd_node* node) {
-        if (node == manager_.constant_node()) {
-            return true_variable;
-        }
-        auto known = nodes_.find(node);
-        if (known != nodes_.end()) {
-            return known->second;
-        }
-        const bdd f(&manager_, 1, node);
-        const int x = variable(manager_.Bdd_if_index(f));
-        const int when_true = of(manager_.Bdd_then(f));
-        const int when_false = of(manager_.Bdd_else(f));
-        const int n = next_variable_++;
-        solver_.add_clause({-x, -when_true, n});
-        solver_.add_clause({-x, when_true, -n});
-        solver_.add_clause({x, -when_false, n});
-        solver_.add_clause({x, when_false, -n});
-        nodes_.emplace(node, n);
-        return n;
-    }
-
-    bddpp_manager& manager_;
-    const Bddexpressionwood& forest_;
-    sat_solver& solver_;
-    long registers_;
-    int next_variable_;
-    std::set<long> visited_;
-    std::unordered_map<bdd_node*, int> nodes_;
-};
 
 std::string clause_text(const b_automaton& automaton, const invariant_clause& clause) {
     std::string text;

@@ -101,7 +101,15 @@ void write_invariant(std::ostream& out, const sequential_circuit& circuit,
 } // namespace
 
 const char* method_name(const proof_answer& answer) {
-    return answer.method == proof_method::ic3 ? "ic3" : "bmc";
+    switch (answer.method) {
+    case proof_method::ic3:
+        return "ic3";
+    case proof_method::bmc:
+        break;
+    case proof_method::kind:
+        return "kind";
+    }
+    return "bmc";
 }
 
 void write_proof_report(std::ostream& out, const sequential_circuit& circuit,
@@ -117,9 +125,22 @@ void write_proof_report(std::ostream& out, const sequential_circuit& circuit,
     switch (answer.verdict) {
     case reach_verdict::reachable:
         out << "yes, by a trace of " << answer.witness.steps.size() - answer.witness.reset_steps
-            << " steps (" << answer.found_by << ")\n";
+            << " steps (" << answer.found_by << ")";
+        if (answer.shortest) {
+            out << ", a shortest one";
+        } else {
+            out << ", perhaps not a shortest one";
+            if (answer.shorter_ruled_out > 0) {
+                out << ": none of at most " << answer.shorter_ruled_out << " steps gives it";
+            }
+        }
+        out << '\n';
         break;
     case reach_verdict::unreachable:
+        if (answer.method == proof_method::kind) {
+            out << "no, by k-induction at depth " << answer.induction_depth << '\n';
+            break;
+        }
         out << "no, by an inductive invariant of " << answer.invariant.size() << " clauses ("
             << answer.found_by << ", " << answer.frames << " frames)\n";
         break;
@@ -139,6 +160,12 @@ void write_proof_report(std::ostream& out, const sequential_circuit& circuit,
     out << "\n\n";
     if (shows_trace(check, answer)) {
         write_trace(out, circuit, answer);
+    } else if (answer.verdict == reach_verdict::unreachable &&
+               answer.method == proof_method::kind) {
+        const int k = answer.induction_depth;
+        out << "INDUCTION: no trace of at most " << k + 1 << " steps gives it, and no run of "
+            << k + 1 << " distinct states (from any state) gives it at its last step only; "
+            << "checked with fresh solvers\n";
     } else if (answer.verdict == reach_verdict::unreachable) {
         write_invariant(out, circuit, answer);
     }

@@ -6,13 +6,31 @@
 
 #include "base/stop_request.h"
 #include "proof/internal_error.h"
+#include "proof/processor_time.h"
 
 namespace {
 
 class stop_terminator : public CaDiCaL::Terminator {
 public:
-    bool terminate() override { return stop_requested(); }
+    bool terminate() override {
+        return stop_requested() || (deadline > 0 && processor_seconds() > deadline);
+    }
+
+    double deadline = 0; // processor seconds; 0 for none
 };
+
+// CaDiCaL's result: 10 satisfiable, 20 unsatisfiable, 0 interrupted.
+int search(CaDiCaL::Solver& solver, const std::vector<int>& assumptions) {
+    stop_if_requested();
+    for (int literal : assumptions) {
+        solver.assume(literal);
+    }
+    const int result = solver.solve();
+    if (result == 0) {
+        stop_if_requested();
+    }
+    return result;
+}
 
 } // namespace
 
@@ -47,19 +65,27 @@ void sat_solver::add_clause(std::initializer_list<int> literals) {
 }
 
 bool sat_solver::solve(const std::vector<int>& assumptions) {
-    stop_if_requested();
-    for (int literal : assumptions) {
-        state_->solver.assume(literal);
+    const int result = search(state_->solver, assumptions);
+    if (result == 0) {
+        throw proof_internal_error("the SAT solver stopped without a stop request");
     }
-    const int result = state_->solver.solve();
-    if (result == 10) {
-        return true;
+    return result == 10;
+}
+
+std::optional<bool> sat_solver::solve_until(const std::vector<int>& assumptions, double deadline) {
+    state_->terminator.deadline = deadline;
+    int result = 0;
+    try {
+        result = search(state_->solver, assumptions);
+    } catch (...) {
+        state_->terminator.deadline = 0;
+        throw;
     }
-    if (result == 20) {
-        return false;
+    state_->terminator.deadline = 0;
+    if (result == 0) {
+        return std::nullopt;
     }
-    stop_if_requested();
-    throw proof_internal_error("the SAT solver stopped without a stop request");
+    return result == 10;
 }
 
 bool sat_solver::value(int literal) {

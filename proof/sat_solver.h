@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class sat_solver {
@@ -18,6 +19,9 @@ public:
     // True when the clauses and the assumptions can all hold. Throws check_stopped when a
     // stop request ended the search.
     bool solve(const std::vector<int>& assumptions);
+    // The same, giving up once the process has used that much processor time (as
+    // processor_seconds() counts it): nothing then, and the solver stays usable.
+    std::optional<bool> solve_until(const std::vector<int>& assumptions, double deadline);
     // After a satisfiable solve: the literal's value in the model found.
     bool value(int literal);
     // After an unsatisfiable solve: whether the assumption was needed for the refutation.

@@ -8,13 +8,17 @@
 #include <stdexcept>
 
 #include "automaton/automaton.h"
+#include "base/stop_request.h"
 
 #include "proof/bmc.h"
 #include "proof/circuit.h"
 #include "proof/ic3.h"
+#include "proof/induction_check.h"
 #include "proof/internal_error.h"
+#include "proof/kind.h"
 #include "proof/processor_time.h"
 #include "proof/replay.h"
+#include "proof/shorten.h"
 #include "proof/simulation.h"
 
 namespace {
@@ -23,6 +27,7 @@ constexpr std::uint64_t random_seed = 0x7472656C76616E65ULL;
 const char* const simulation_origin = "random simulation";
 const char* const ic3_origin = "ic3";
 const char* const bmc_origin = "bounded model checking";
+const char* const kind_origin = "k-induction";
 const char* const structure_origin = "no equation defines the output";
 
 // IC3 runs in turns of processor time, the first this long, each twice the one before;
@@ -31,6 +36,15 @@ const char* const structure_origin = "no equation defines the output";
 // unroll.
 constexpr double first_ic3_turn_seconds = 4.0;
 constexpr double unrolling_share = 0.25;
+
+// A run found otherwise than by unrolling is shortened by bounded model checking for at
+// least this long, and at most twice as long as the question took until then.
+constexpr double least_shortening_seconds = 2.0;
+
+double shortening_deadline(double question_start) {
+    const double now = processor_seconds();
+    return now + std::max(least_shortening_seconds, 2 * (now - question_start));
+}
 
 proof_answer answer_of(int output, bool value, proof_method method, reach_verdict verdict,
                        const std::string& found_by) {
@@ -86,7 +100,7 @@ std::uint32_t proof_session::bad_literal(int output, bool value) const {
     return circuit_->checked_value(output, value);
 }
 
-void proof_session::learn_run(const run_choices& choices, const char* found_by) {
+void proof_session::learn_run(const run_choices& choices, const std::string& found_by) {
     auto record = std::make_shared<run_record>();
     record->run = run_from(*circuit_, choices);
     show_reset_input(record->run, automaton_.reset());
@@ -135,13 +149,47 @@ proof_answer proof_session::reachable_answer(int output, bool value, proof_metho
     result.witness.steps.assign(known.run->run.steps.begin(),
                                 known.run->run.steps.begin() + static_cast<long>(known.steps));
     replayer_->check_last_step(result.witness, output, value);
+    const int refuted =
+        engines_->bmc ? engines_->bmc->steps_refuted(bad_literal(output, value)) : 0;
+    result.shortest = static_cast<std::size_t>(refuted) + 1 >= known.steps;
+    result.shorter_ruled_out = refuted;
     return result;
 }
 
+bmc_engine& proof_session::bmc() {
+    if (!engines_->bmc) {
+        engines_->bmc = std::make_unique<bmc_engine>(*circuit_);
+    }
+    return *engines_->bmc;
+}
+
+proof_answer proof_session::shortened_answer(int output, bool value, proof_method method,
+                                             std::string found_by, double deadline) {
+    const std::pair<int, bool> key(output, value);
+    {
+        const known_run known = known_runs_.at(key);
+        learn_run(without_repeated_states(known.run->run, known.steps), known.found_by);
+    }
+    const aig_literal bad = bad_literal(output, value);
+    const std::size_t steps = known_runs_.at(key).steps;
+    if (static_cast<std::size_t>(bmc().steps_refuted(bad)) + 1 < steps) {
+        try {
+            if (auto run = bmc().shortest_run(bad, static_cast<int>(steps) - 1, deadline)) {
+                learn_run(*run, bmc_origin);
+                found_by += ", shortened by bounded model checking";
+            }
+        } catch (const check_stopped&) {
+            // The time left ran out: the run known is the answer.
+        }
+    }
+    return reachable_answer(output, value, method, known_runs_.at(key), found_by);
+}
+
 proof_answer proof_session::by_ic3(int output, bool value) {
+    const double start = processor_seconds();
     if (auto known = known_runs_.find({output, value}); known != known_runs_.end()) {
-        return reachable_answer(output, value, proof_method::ic3, known->second,
-                                known->second.found_by);
+        return shortened_answer(output, value, proof_method::ic3, known->second.found_by,
+                                shortening_deadline(start));
     }
     if (!engines_->ic3) {
         engines_->ic3 = std::make_unique<ic3_engine>(*circuit_);
@@ -169,8 +217,8 @@ proof_answer proof_session::by_ic3(int output, bool value) {
         if (known == known_runs_.end()) {
             throw proof_internal_error("the run found by ic3 does not give the value sought");
         }
-        proof_answer result =
-            reachable_answer(output, value, proof_method::ic3, known->second, ic3_origin);
+        proof_answer result = shortened_answer(output, value, proof_method::ic3, ic3_origin,
+                                               shortening_deadline(start));
         result.frames = outcome.frames;
         return result;
     }
@@ -183,16 +231,13 @@ proof_answer proof_session::by_ic3(int output, bool value) {
 }
 
 std::optional<run_choices> proof_session::unroll_deeper(std::uint32_t bad, double seconds) {
-    if (!engines_->bmc) {
-        engines_->bmc = std::make_unique<bmc_engine>(*circuit_);
-    }
     // Each step costs at least what the one before did: a step that would not end within
     // the time left waits for a longer turn.
     const double start = processor_seconds();
     while (processor_seconds() + last_unrolling_seconds_ < start + seconds) {
         const double step_start = processor_seconds();
-        const int steps = engines_->bmc->steps_refuted(bad) + 1;
-        std::optional<run_choices> run = engines_->bmc->shortest_run(bad, steps);
+        const int steps = bmc().steps_refuted(bad) + 1;
+        std::optional<run_choices> run = bmc().shortest_run(bad, steps);
         last_unrolling_seconds_ = processor_seconds() - step_start;
         if (run) {
             return run;
@@ -210,10 +255,7 @@ proof_answer proof_session::by_bmc(int output, bool value) {
     if (known != known_runs_.end() && known->second.steps <= static_cast<std::size_t>(deepest)) {
         most_steps = static_cast<int>(known->second.steps) - 1;
     }
-    if (!engines_->bmc) {
-        engines_->bmc = std::make_unique<bmc_engine>(*circuit_);
-    }
-    if (auto run = engines_->bmc->shortest_run(bad_literal(output, value), most_steps)) {
+    if (auto run = bmc().shortest_run(bad_literal(output, value), most_steps)) {
         learn_run(*run, bmc_origin);
         known = known_runs_.find({output, value});
         if (known == known_runs_.end() || known->second.steps != run->free_values.size()) {
@@ -225,12 +267,35 @@ proof_answer proof_session::by_bmc(int output, bool value) {
     if (most_steps < deepest) {
         // Nothing shorter than the known run: it is a shortest one.
         return reachable_answer(output, value, proof_method::bmc, known->second,
-                                known->second.found_by +
-                                    "; bounded model checking found none shorter");
+                                known->second.found_by);
     }
     proof_answer result =
         answer_of(output, value, proof_method::bmc, reach_verdict::bounded, bmc_origin);
     result.bound = bmc_depth_;
+    return result;
+}
+
+proof_answer proof_session::by_kind(int output, bool value) {
+    const double start = processor_seconds();
+    if (auto known = known_runs_.find({output, value}); known != known_runs_.end()) {
+        return shortened_answer(output, value, proof_method::kind, known->second.found_by,
+                                shortening_deadline(start));
+    }
+    kind_engine engine(*circuit_, bmc());
+    const kind_outcome outcome = engine.decide(bad_literal(output, value));
+    if (outcome.reachable) {
+        learn_run(outcome.run, bmc_origin);
+        auto known = known_runs_.find({output, value});
+        if (known == known_runs_.end()) {
+            throw proof_internal_error(
+                "the run found by k-induction does not give the value sought");
+        }
+        return reachable_answer(output, value, proof_method::kind, known->second, bmc_origin);
+    }
+    proof_answer result =
+        answer_of(output, value, proof_method::kind, reach_verdict::unreachable, kind_origin);
+    result.induction_depth = outcome.depth;
+    check_k_induction(automaton_, outcome.depth, output, value);
     return result;
 }
 
@@ -260,7 +325,17 @@ const proof_answer& proof_session::answer(int output, bool value, proof_method m
         result = without_value(output, value, method);
     } else {
         simulate_once();
-        result = method == proof_method::ic3 ? by_ic3(output, value) : by_bmc(output, value);
+        switch (method) {
+        case proof_method::ic3:
+            result = by_ic3(output, value);
+            break;
+        case proof_method::bmc:
+            result = by_bmc(output, value);
+            break;
+        case proof_method::kind:
+            result = by_kind(output, value);
+            break;
+        }
     }
     return answers_.emplace(key, std::move(result)).first->second;
 }

@@ -23,13 +23,14 @@
 
 class b_automaton;
 class sequential_circuit;
+class bmc_engine;
 class trace_replayer;
 
-enum class proof_method { ic3, bmc };
+enum class proof_method { ic3, bmc, kind };
 
 enum class reach_verdict {
     reachable,   // a trace from the initial state gives the value on its last step
-    unreachable, // an inductive invariant excludes it
+    unreachable, // an inductive invariant (ic3) or k-induction (kind) excludes it
     bounded,     // no trace of at most the bound's number of steps gives it (bmc only)
     no_value,    // no equation defines the output: it has no value on any transition
 };
@@ -39,13 +40,19 @@ struct proof_answer {
     bool value = false;
     proof_method method = proof_method::ic3;
     reach_verdict verdict = reach_verdict::bounded;
-    // How the answer was found: "random simulation", "ic3" or "bounded model checking".
+    // How the answer was found: "random simulation", "ic3", "bounded model checking" or
+    // "k-induction".
     std::string found_by;
     // When reachable: a run whose last step gives the value. When the output has no
     // value: the first step of a run, a transition that leaves it without one. Replayed.
     trace witness;
+    // When reachable: whether no shorter trace gives the value, and otherwise the most
+    // steps up to which bounded model checking found none.
+    bool shortest = false;
+    int shorter_ruled_out = 0;
     std::vector<invariant_clause> invariant; // when unreachable; checked
     int frames = 0;                          // ic3: frames when it answered
+    int induction_depth = 0;                 // kind, when unreachable: the k of the step
     int bound = 0;                           // bmc: the most steps a trace was sought with
 };
 
@@ -76,15 +83,22 @@ private:
     // The question's bad literal, true on the transitions that give the value.
     std::uint32_t bad_literal(int output, bool value) const;
     // Records the run for every question whose answer it shortens.
-    void learn_run(const run_choices& choices, const char* found_by);
+    void learn_run(const run_choices& choices, const std::string& found_by);
     void simulate_once();
     proof_answer reachable_answer(int output, bool value, proof_method method,
                                   const known_run& known, const std::string& found_by);
+    // The answer by the shortest run known for the question, once its loops are cut and
+    // bounded model checking has looked for a shorter one until the processor time reaches
+    // `deadline` or a stop is requested.
+    proof_answer shortened_answer(int output, bool value, proof_method method, std::string found_by,
+                                  double deadline);
+    bmc_engine& bmc();
     proof_answer by_ic3(int output, bool value);
     // Unrolls the circuit step by step for about that long; a shortest run that makes the
     // literal true when one comes within the depths reached.
     std::optional<run_choices> unroll_deeper(std::uint32_t bad, double seconds);
     proof_answer by_bmc(int output, bool value);
+    proof_answer by_kind(int output, bool value);
     proof_answer without_value(int output, bool value, proof_method method);
 
     b_automaton& automaton_;

@@ -14,6 +14,7 @@ const char* const check_names[] = {
 const std::pair<const char*, check_method> method_names[] = {{"explore", check_method::explore},
                                                              {"ic3", check_method::ic3},
                                                              {"bmc", check_method::bmc},
+                                                             {"kind", check_method::kind},
                                                              {"auto", check_method::automatic}};
 } // namespace
 

@@ -19,11 +19,13 @@ enum class check_kind {
 std::string check_name(check_kind check);
 
 // How the checks are answered: by exploring the reachable states one at a time, by the
-// SAT-based proof engine (proof/), or by exploration and IC3 side by side, the first
-// complete answer winning (--method auto).
-enum class check_method { explore, ic3, bmc, automatic };
+// SAT-based proof engine (proof/: ic3, bmc or kind), or by exploration and IC3 side by
+// side, the first complete answer winning (--method auto).
+// explore_then_kind is the second lane of auto, never asked for by name: exploration while
+// it makes progress, then k-induction (the exhaustive checks explore to the end).
+enum class check_method { explore, ic3, bmc, kind, automatic, explore_then_kind };
 
-// The name of a method as --method takes it ("explore", "ic3", "bmc", "auto").
+// The name of a method as --method takes it ("explore", "ic3", "bmc", "kind", "auto").
 const char* method_name(check_method method);
 // The method of that name; nothing for an unknown name.
 std::optional<check_method> method_named(const std::string& name);

@@ -505,11 +505,11 @@ struct sigaction ignore_broken_pipes() {
 } // namespace
 
 std::vector<check_method> auto_lanes() {
-    return {check_method::explore, check_method::ic3};
+    return {check_method::explore_then_kind, check_method::ic3};
 }
 
 bool lane_runs(check_method method, check_kind check) {
-    return method == check_method::explore ||
+    return method == check_method::explore || method == check_method::explore_then_kind ||
            (check != check_kind::exh_exists_true && check != check_kind::exh_exists_false);
 }
 
@@ -551,9 +551,11 @@ void keep_answer(const worker_setup& setup, const supervision& plan, int task, i
         }
     }
     if (plan.lanes.size() > 1) {
-        const check_method method = plan.lanes[static_cast<std::size_t>(lane)];
-        outcome.method = !outcome.stopped.empty() ? "auto" : method_name(method);
-        if (outcome.stopped.empty() && method == check_method::explore) {
+        // The proof engine names its method; an exploration does not.
+        if (!outcome.stopped.empty()) {
+            outcome.method = "auto";
+        } else if (outcome.method.empty()) {
+            outcome.method = method_name(check_method::explore);
             std::ofstream(t.report, std::ios::app) << "METHOD: explore (--method auto)\n";
         }
     }

@@ -35,7 +35,8 @@ struct supervision {
     std::function<void(int task, const std::string& text)> on_message;
 };
 
-// The lanes that race with --method auto: exploration and IC3.
+// The lanes that race with --method auto: exploration, giving way to k-induction when it
+// stalls, and IC3.
 std::vector<check_method> auto_lanes();
 
 // Whether a lane of that method can run the check: the proof engine does not answer the
@@ -73,7 +74,7 @@ private:
 
 // Takes the outcome of a task from the lane that gave it: moves that lane's report and
 // waveform into place when the workers wrote into a private folder, and in a race names the
-// method that answered ("auto" when none did), noting it at the end of an exploration's
-// report, which does not name its method by itself.
+// engine that answered (explore, kind or ic3; "auto" when none did), noting it at the end of
+// an exploration's report, which does not name its method by itself.
 void keep_answer(const worker_setup& setup, const supervision& plan, int task, int lane,
                  check_outcome& outcome);

@@ -1,6 +1,7 @@
 #include "supervise/worker.h"
 
 #include <sys/prctl.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -54,6 +55,44 @@ check_function function_of(check_kind check) {
 
 // Read by the signal handler: the task running now (-1 between tasks) and the texts.
 std::atomic<int> running_task{-1};
+// The states explored by the running exploration, as last reported, and at the last tick
+// of the watch of its progress.
+std::atomic<long> explored_so_far{-1};
+long explored_at_last_tick = -1;
+const char* const gave_way_text = "exploration makes no progress: k-induction takes over";
+constexpr int progress_tick_seconds = 1;
+
+// Each second of processor time: an exploration that explored no new state since the last
+// tick gives way.
+void on_progress_tick(int) {
+    const long now = explored_so_far.load();
+    if (now == explored_at_last_tick) {
+        request_stop(gave_way_text);
+    }
+    explored_at_last_tick = now;
+}
+
+// While alive, watches the progress of an exploration that gives way when it stalls.
+class progress_watch {
+public:
+    progress_watch() {
+        explored_so_far = -1;
+        explored_at_last_tick = -1;
+        struct sigaction action {};
+        action.sa_handler = on_progress_tick;
+        action.sa_flags = SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGPROF, &action, nullptr);
+        itimerval every{{progress_tick_seconds, 0}, {progress_tick_seconds, 0}};
+        setitimer(ITIMER_PROF, &every, nullptr);
+    }
+    ~progress_watch() {
+        itimerval never{};
+        setitimer(ITIMER_PROF, &never, nullptr);
+    }
+    progress_watch(const progress_watch&) = delete;
+    progress_watch& operator=(const progress_watch&) = delete;
+};
 const char* memory_text = "";
 const char* time_text = "";
 
@@ -161,11 +200,14 @@ public:
         check_outcome& outcome = record.outcome;
         check_run run;
         const double start = steady_seconds();
+        bool gave_way = false;
         try {
             if (method_ == check_method::explore) {
                 explore(task, run, outcome);
+            } else if (method_ == check_method::explore_then_kind) {
+                gave_way = !explore_while_progressing(task, run, outcome);
             } else {
-                prove(task, outcome);
+                prove(task, outcome, method_);
             }
         } catch (const check_stopped& stop) {
             outcome.stopped = stop.what();
@@ -178,15 +220,16 @@ public:
         running_task = -1;
         outcome.end_status = end_status_;
         outcome.seconds = steady_seconds() - start;
-        if (method_ == check_method::explore) {
-            // The figures reached so far stay with a check that stopped.
+        if (outcome.method.empty()) {
+            // The figures reached so far stay with an exploration that stopped.
             outcome.findings = run.findings;
             outcome.states = run.states;
         }
         write_all(records_, encode_record(record));
         // A dropped check leaves the automaton and the proof session as usable as a
-        // finished one; any other stop ends the worker.
-        return outcome.stopped.empty() || outcome.stopped == abandoned_text;
+        // finished one; any other stop ends the worker, and so does an exploration that
+        // gave way.
+        return (outcome.stopped.empty() && !gave_way) || outcome.stopped == abandoned_text;
     }
 
 private:
@@ -197,6 +240,7 @@ private:
         run.case_limit = setup_.case_limit;
         double next_progress = steady_seconds() + progress_interval;
         run.progress = [&](long explored, std::size_t queued) {
+            explored_so_far = explored;
             const double now = steady_seconds();
             if (now >= next_progress) {
                 next_progress = now + progress_interval;
@@ -215,17 +259,45 @@ private:
                                  setup_.output_names, t.output_index, &run) != 0;
     }
 
-    void prove(int task, check_outcome& outcome) {
+    // Explores while the exploration makes progress; then, unless the check is an
+    // exhaustive one, k-induction answers. False when exploration gave way.
+    bool explore_while_progressing(int task, check_run& run, check_outcome& outcome) {
+        const check_kind check = setup_.tasks[static_cast<std::size_t>(task)].check;
+        if (check == check_kind::exh_exists_true || check == check_kind::exh_exists_false) {
+            explore(task, run, outcome);
+            return true;
+        }
+        try {
+            progress_watch watch;
+            explore(task, run, outcome);
+            return true;
+        } catch (const check_stopped& stop) {
+            // A stop asked from outside stands; a stall or a condition that ends the
+            // exploration (too many cases) hands the check over.
+            if (stop_requested() && std::string(stop.what()) != gave_way_text) {
+                throw;
+            }
+        }
+        clear_stop_request();
+        end_status_ = -1;
+        last_message_.clear();
+        run = check_run();
+        prove(task, outcome, check_method::kind);
+        return false;
+    }
+
+    void prove(int task, check_outcome& outcome, check_method chosen) {
         const batch_task& t = setup_.tasks[static_cast<std::size_t>(task)];
         outcome.states = -1;
-        outcome.method = method_name(method_);
+        outcome.method = method_name(chosen);
         if (!session_) {
             session_ = std::make_unique<proof_session>(*setup_.automaton, setup_.depth);
         }
         const proof_check& check = *proof_check_named(check_name(t.check));
-        const proof_answer& answer =
-            session_->answer(t.output_index, check.value,
-                             method_ == check_method::ic3 ? proof_method::ic3 : proof_method::bmc);
+        const proof_method method = chosen == check_method::ic3    ? proof_method::ic3
+                                    : chosen == check_method::kind ? proof_method::kind
+                                                                   : proof_method::bmc;
+        const proof_answer& answer = session_->answer(t.output_index, check.value, method);
         {
             std::ofstream report(written_file(setup_, task, lane_, "rst"), std::ios::binary);
             write_proof_report(report, session_->circuit(), check, answer);
@@ -238,7 +310,7 @@ private:
         if (answer.method == proof_method::ic3 && answer.verdict != reach_verdict::no_value) {
             outcome.frames = answer.frames;
         }
-        if (answer.verdict == reach_verdict::unreachable) {
+        if (answer.verdict == reach_verdict::unreachable && answer.method == proof_method::ic3) {
             outcome.invariant_clauses = static_cast<int>(answer.invariant.size());
         }
         outcome.no_value = answer.verdict == reach_verdict::no_value;

@@ -28,7 +28,7 @@ std::string file_text(const std::string& path) {
 
 struct method_case {
     const char* name;
-    int item; // of the method choice: 1 auto, 2 ic3, 3 bmc
+    int item; // of the method choice: 1 auto, 2 ic3, 3 bmc, 4 kind
     Fl_Button* wintrelvane_interface::*button;
     int output;           // 0: y, constantly 1; 1: z, constantly 0
     const char* message;  // before the note on the method; "<rst>" is the report's name
@@ -106,8 +106,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "\n\nresults in <rst>",
                     "bmc", false},
         method_case{"auto_always_true_refuted", 1, &wintrelvane_interface::always_true_button, 1,
-                    "output z always true: FALSE PROPERTY! \n\nresults in <rst>", "explore|ic3",
-                    false}),
+                    "output z always true: FALSE PROPERTY! \n\nresults in <rst>",
+                    "explore|kind|ic3", false},
+        method_case{"kind_always_true_verified", 4, &wintrelvane_interface::always_true_button, 0,
+                    "output y always true: \n\n PROPERTY VERIFIED!", "kind", false},
+        method_case{"kind_always_true_refuted", 4, &wintrelvane_interface::always_true_button, 1,
+                    "output z always true: FALSE PROPERTY! \n\nresults in <rst>", "kind", true}),
     [](const testing::TestParamInfo<method_case>& info) { return info.param.name; });
 
 using MethodsTest = ShellTest;
@@ -190,6 +194,7 @@ TEST_F(MethodsTest, TooManyNextStatesEndsTheProgramWithoutAMessage) {
         "parsing terminated ...\nToo many next states! aborting ...\n$");
 }
 
+// Exploration gives up on the wide model's successor cases; k-induction answers in its lane.
 TEST_F(MethodsTest, AutoAnswersWhereTheExplorationGivesUp) {
     load(write_model("wide.blif", wide_model()));
     run.ui.method_choice->value(1);
@@ -198,7 +203,7 @@ TEST_F(MethodsTest, AutoAnswersWhereTheExplorationGivesUp) {
     press(run.ui.always_true_button);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_THAT(messages[0].text, testing::StartsWith("output y always true: \n\n PROPERTY "
-                                                      "VERIFIED!\n\n(answered by ic3 in "));
+                                                      "VERIFIED!\n\n(answered by kind in "));
 }
 
 // A model of a standard format starts with auto. Where exploration, chosen by hand, cannot

@@ -66,7 +66,7 @@ const char* const constrained_model = "aag 2 1 1 1 0 1 1\n2\n4 2\n3\n4\n3\ni0 x\
 
 TEST_F(AigerCommand, ConstraintsRestrictEveryStepOfTheProofEngine) {
     write_file(dir / "constrained.aag", constrained_model);
-    const std::string answers =
+    const std::string by_ic3 =
         "b0     always-true            NOT VERIFIED  ic3  trace 1 steps  T s\n"
         "b0     always-false           VERIFIED      ic3  invariant 1 clauses  frames 2  T s\n"
         "b0     exists-true            NOT VERIFIED  ic3  invariant 1 clauses  frames 2  T s\n"
@@ -75,8 +75,20 @@ TEST_F(AigerCommand, ConstraintsRestrictEveryStepOfTheProofEngine) {
         "x_low  always-false           NOT VERIFIED  ic3  trace 1 steps  T s\n"
         "x_low  exists-true            VERIFIED      ic3  trace 1 steps  T s\n"
         "x_low  exists-false           NOT VERIFIED  ic3  invariant 1 clauses  frames 2  T s\n";
-    // In the race of auto, exploration stops at once: IC3 answers every check.
-    for (const char* method : {"ic3", "auto"}) {
+    const std::string by_kind =
+        "b0     always-true            NOT VERIFIED  kind  trace 1 steps  T s\n"
+        "b0     always-false           VERIFIED      kind  T s\n"
+        "b0     exists-true            NOT VERIFIED  kind  T s\n"
+        "b0     exists-false           VERIFIED      kind  trace 1 steps  T s\n"
+        "x_low  always-true            VERIFIED      kind  T s\n"
+        "x_low  always-false           NOT VERIFIED  kind  trace 1 steps  T s\n"
+        "x_low  exists-true            VERIFIED      kind  trace 1 steps  T s\n"
+        "x_low  exists-false           NOT VERIFIED  kind  T s\n";
+    // In the race of auto, exploration stops at once and k-induction, in its lane, answers
+    // every check.
+    for (const auto& [method, answers] : {std::pair<const char*, const std::string&>{"ic3", by_ic3},
+                                          {"kind", by_kind},
+                                          {"auto", by_kind}}) {
         SCOPED_TRACE(method);
         const command_result result =
             run(std::string("--witness w.txt --method ") + method + " constrained.aag");

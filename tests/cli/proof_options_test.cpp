@@ -42,11 +42,11 @@ TEST(ProofOptions, AllMeansTheFiveChecksTheEngineAnswers) {
 TEST(ProofOptions, Refusals) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--method", "pdr", "m.blif"},
-         "unknown method 'pdr' (expected explore, ic3, bmc or auto)"},
+         "unknown method 'pdr' (expected explore, ic3, bmc, kind or auto)"},
         {{"--depth", "0", "m.blif"}, "--depth needs a positive number of steps ('0' given)"},
         {{"--depth", "-3", "m.blif"}, "--depth needs a positive number of steps ('-3' given)"},
         {{"--depth", "1e3", "m.blif"}, "--depth needs a positive number of steps ('1e3' given)"},
-        {{"--vcd", "w", "m.blif"}, "--vcd writes the traces of --method ic3, bmc or auto"},
+        {{"--vcd", "w", "m.blif"}, "--vcd writes the traces of --method ic3, bmc, kind or auto"},
         {{"--method", "ic3", "-c", "exh-exists-true", "m.blif"},
          "check 'exh-exists-true' follows every path one state at a time and cannot run with "
          "--method ic3 (use --method explore)"},

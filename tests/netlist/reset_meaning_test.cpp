@@ -194,6 +194,9 @@ TEST(ResetMeaning, EveryMethodGivesTheBruteForceVerdictsFromReset) {
                 const proof_answer& bmc = session.answer(j, value, proof_method::bmc);
                 EXPECT_EQ(bmc.verdict,
                           reachable ? reach_verdict::reachable : reach_verdict::bounded);
+                const proof_answer& kind = session.answer(j, value, proof_method::kind);
+                EXPECT_EQ(kind.verdict,
+                          reachable ? reach_verdict::reachable : reach_verdict::unreachable);
                 if (reachable) {
                     EXPECT_EQ(ic3.witness.reset_steps, reset.steps);
                     EXPECT_GT(ic3.witness.steps.size(), std::size_t(reset.steps));

@@ -16,6 +16,8 @@
 #include "proof/certificate.h"
 #include "proof/circuit.h"
 #include "proof/ic3.h"
+#include "proof/induction_check.h"
+#include "proof/kind.h"
 #include "proof/proof_check.h"
 #include "proof/replay.h"
 #include "proof/session.h"
@@ -82,20 +84,29 @@ TEST(RandomModels, SessionAnswersAgreeWithExplicitSimulation) {
                 const int expected = shortest_steps(circuit, j, value);
                 const proof_answer& ic3 = session.answer(j, value, proof_method::ic3);
                 const proof_answer& bmc = session.answer(j, value, proof_method::bmc);
+                const proof_answer& kind = session.answer(j, value, proof_method::kind);
                 if (!has_value(circuit, j)) {
                     EXPECT_EQ(ic3.verdict, reach_verdict::no_value);
                     EXPECT_EQ(bmc.verdict, reach_verdict::no_value);
+                    EXPECT_EQ(kind.verdict, reach_verdict::no_value);
                     continue;
                 }
                 if (expected == 0) {
                     EXPECT_EQ(ic3.verdict, reach_verdict::unreachable);
                     EXPECT_EQ(bmc.verdict, reach_verdict::bounded);
                     EXPECT_EQ(bmc.bound, 50);
+                    EXPECT_EQ(kind.verdict, reach_verdict::unreachable);
                     continue;
                 }
+                ASSERT_EQ(kind.verdict, reach_verdict::reachable);
+                EXPECT_TRUE(kind.shortest);
+                EXPECT_EQ(kind.witness.steps.size(), static_cast<std::size_t>(expected));
                 ASSERT_EQ(ic3.verdict, reach_verdict::reachable);
-                EXPECT_GE(ic3.witness.steps.size(), static_cast<std::size_t>(expected));
+                // Runs this small are shortened well within the time given.
+                EXPECT_TRUE(ic3.shortest);
+                EXPECT_EQ(ic3.witness.steps.size(), static_cast<std::size_t>(expected));
                 ASSERT_EQ(bmc.verdict, reach_verdict::reachable);
+                EXPECT_TRUE(bmc.shortest);
                 EXPECT_EQ(bmc.witness.steps.size(), static_cast<std::size_t>(expected));
                 EXPECT_EQ(bmc.witness.steps.back().outputs[j], value);
             }
@@ -103,7 +114,7 @@ TEST(RandomModels, SessionAnswersAgreeWithExplicitSimulation) {
     }
 }
 
-// The IC3 engine and the bounded one on every output and value of one circuit, sharing
+// The IC3 engine, the bounded one and k-induction on every output and value of one circuit, sharing
 // their frames and unrolling across the questions, asked in an order that differs from one
 // seed to the next so that lemmas left by earlier questions meet every kind of later one.
 // bmc looks for runs of at most most_steps steps. With a positive ic3_turn, IC3 pauses
@@ -114,6 +125,7 @@ struct engine_figures {
     int strengthened_proofs = 0;
     int long_runs = 0;
     int pauses = 0;
+    int undecided_by_induction = 0;
 };
 
 void expect_engines_agree(const netlist& circuit, std::uint32_t seed, int most_steps,
@@ -123,6 +135,8 @@ void expect_engines_agree(const netlist& circuit, std::uint32_t seed, int most_s
     const sequential_circuit graph(automaton);
     ic3_engine ic3(graph);
     bmc_engine bmc(graph);
+    bmc_engine kind_base(graph);
+    kind_engine kind(graph, kind_base);
     for (int q = 0; q < 2 * static_cast<int>(circuit.outputs.size()); ++q) {
         const int j = q / 2;
         const bool value = ((q + seed) & 1U) != 0;
@@ -151,6 +165,20 @@ void expect_engines_agree(const netlist& circuit, std::uint32_t seed, int most_s
         if (run) {
             EXPECT_EQ(run->free_values.size(), static_cast<std::size_t>(expected));
             replay_trace(automaton, run_from(graph, *run), j, value);
+        }
+        // Properties that hold only for a reason as deep as the longest simple run wait for
+        // another method.
+        const kind_outcome induction = kind.decide(bad, most_steps);
+        figures.undecided_by_induction += !induction.decided;
+        if (!induction.decided) {
+            continue;
+        }
+        ASSERT_EQ(induction.reachable, expected > 0);
+        if (induction.reachable) {
+            EXPECT_EQ(induction.run.free_values.size(), static_cast<std::size_t>(expected));
+            replay_trace(automaton, run_from(graph, induction.run), j, value);
+        } else {
+            check_k_induction(automaton, induction.depth, j, value);
         }
     }
 }
@@ -220,9 +248,9 @@ TEST(RandomModels, LargerCircuitsAgreeWithExplicitSimulation) {
     // The circuits reach what the small ones do not.
     EXPECT_GE(figures.strengthened_proofs, 20);
     EXPECT_GE(figures.long_runs, 20);
-    std::printf(
-        "larger circuits: %d proofs with several clauses, %d runs of more than four steps\n",
-        figures.strengthened_proofs, figures.long_runs);
+    std::printf("larger circuits: %d proofs with several clauses, %d runs of more than four "
+                "steps, %d questions beyond k-induction's depth\n",
+                figures.strengthened_proofs, figures.long_runs, figures.undecided_by_induction);
 }
 
 // IC3 paused over and over, from its first poll on, and asked again each time, goes on
@@ -272,7 +300,7 @@ struct agreement {
     void count(bool same) { ++(same ? agree : disagree); }
 };
 
-// Every forward check and the backward check, by exploration, ic3 and bmc, on circuits
+// Every forward check and the backward check, by exploration, ic3, bmc and kind, on circuits
 // with outputs, next-state signals and locals left without definition, and from seed 401
 // on with registers that start free too. bmc looks for runs of at most 50 steps, more
 // than these circuits' 16 states need: where it finds none, no run exists.
@@ -306,6 +334,10 @@ TEST(RandomModels, EveryMethodGivesTheVerdictsOfExploration) {
                                               ? !check.verified_when_reachable
                                               : verdict_of(check, bmc) == check_verdict::verified;
                 figures["bmc"].count(bmc_verified == (expected == 1));
+                const check_verdict kind =
+                    verdict_of(check, session.answer(j, check.value, proof_method::kind));
+                figures["kind"].count((kind == check_verdict::verified) == (expected == 1) &&
+                                      kind != check_verdict::bounded);
             }
         }
     }

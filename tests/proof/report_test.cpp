@@ -35,12 +35,13 @@ TEST(Report, TraceStepByStep) {
     answer.verdict = reach_verdict::reachable;
     answer.found_by = "bounded model checking";
     answer.witness = run_of(circuit, {{true}, {true}, {true}, {false}});
+    answer.shortest = true;
     EXPECT_EQ(report_of(circuit, "exists-true", answer),
               "CHECK PROPERTY: three EXISTS AS TRUE\n"
               "CHECK: exists-true\n"
               "METHOD: bmc\n"
               "QUESTION: can a reachable transition give three the value 1?\n"
-              "ANSWER: yes, by a trace of 4 steps (bounded model checking)\n"
+              "ANSWER: yes, by a trace of 4 steps (bounded model checking), a shortest one\n"
               "VERDICT: VERIFIED\n"
               "\n"
               "TRACE: 4 steps from the initial state, one transition each (STEP 0 to STEP 3), "
@@ -62,6 +63,19 @@ TEST(Report, TraceStepByStep) {
               "  inputs: i0=0\n"
               "  outputs: three=1\n"
               "END: three=1 at step 3\n");
+
+    // A trace that shortening could not finish with says how far it got.
+    answer.method = proof_method::ic3;
+    answer.found_by = "ic3";
+    answer.shortest = false;
+    for (const auto& [ruled_out, text] :
+         {std::pair<int, const char*>{0, "ANSWER: yes, by a trace of 4 steps (ic3), perhaps not a "
+                                         "shortest one\n"},
+          {2, "ANSWER: yes, by a trace of 4 steps (ic3), perhaps not a shortest one: none of at "
+              "most 2 steps gives it\n"}}) {
+        answer.shorter_ruled_out = ruled_out;
+        EXPECT_NE(report_of(circuit, "exists-true", answer).find(text), std::string::npos) << text;
+    }
 }
 
 TEST(Report, InvariantAndBoundedSearch) {

@@ -43,7 +43,7 @@ bool agrees(const check_outcome& outcome, std::size_t c, int verdict) {
 
 TEST(SupervisedMethods, EveryMethodGivesTheVerdictsOfTheSimulationFromEveryInitialState) {
     const check_method methods[] = {check_method::explore, check_method::ic3, check_method::bmc,
-                                    check_method::automatic};
+                                    check_method::kind, check_method::automatic};
     fs::create_directories("methods_reports");
     std::map<std::string, std::pair<int, int>> figures; // method -> agree, disagree
     int circuits = 0;
