@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -260,6 +261,50 @@ TEST_F(LastCheck, ShowsTheReportAndTheTraceOfTheAnswer) {
     EXPECT_TRUE(run.ui.report_button->active());
     load(write_model("verdicts.blif", verdicts_model));
     EXPECT_FALSE(run.ui.report_button->active());
+}
+
+// A formal job loads as its design does: its assertion and cover fill the menu, the
+// always-true button refutes the assertion, and its trace shows it first, failing at the
+// last step only.
+TEST_F(LastCheck, AJobsAssertionIsRefutedAndItsTraceShown) {
+    write_model("tally.sv", "module tally(input clk, input up, output reg [2:0] n);\n"
+                            "    initial n = 0;\n"
+                            "    always @(posedge clk) if (up) n <= n + 1;\n"
+                            "`ifdef FORMAL\n"
+                            "    always @(*) a_below_five: assert (n < 5);\n"
+                            "    always @(*) c_three: cover (n == 3);\n"
+                            "`endif\n"
+                            "endmodule\n");
+    load(write_model("tally.sby", "[options]\nmode prove\n[script]\nread -formal tally.sv\n"
+                                  "prep -top tally\n[files]\ntally.sv\n"));
+    ASSERT_TRUE(run.automaton);
+    EXPECT_EQ(chosen_method(run.ui), check_method::automatic);
+    const std::vector<std::string> labels = menu_labels();
+    ASSERT_THAT(labels, testing::UnorderedElementsAre("a_below_five", "c_three"));
+    const auto index_of = [&labels](const std::string& name) {
+        return static_cast<int>(std::find(labels.begin(), labels.end(), name) - labels.begin());
+    };
+
+    pick(index_of("a_below_five"));
+    press(run.ui.always_true_button);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_THAT(messages[0].text,
+                testing::StartsWith("output a_below_five always true: FALSE PROPERTY! "));
+    press(run.ui.trace_button);
+    ASSERT_NE(run.trace_view, nullptr);
+    ASSERT_TRUE(run.trace_view->readable());
+    EXPECT_EQ(run.trace_view->rows().front(), "a_below_five");
+    const std::optional<waveform> wave = read_vcd(run.last_trace);
+    ASSERT_TRUE(wave);
+    const std::string& assertion =
+        wave->values[static_cast<std::size_t>(wave->row_of("a_below_five"))];
+    EXPECT_EQ(assertion, std::string(assertion.size() - 1, '1') + "0");
+
+    pick(index_of("c_three"));
+    press(run.ui.exists_true_button);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_THAT(messages[1].text,
+                testing::StartsWith("output c_three exists as true: \n\n PROPERTY VERIFIED!"));
 }
 
 TEST_F(LastCheck, AReportThatIsGoneIsSaidToBe) {
