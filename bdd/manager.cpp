@@ -2,6 +2,7 @@
 // nodes, and collection of nodes that nothing references.
 #include "bdd/manager.h"
 
+#include "base/heap_settings.h"
 #include "base/process.h"
 #include "base/stop_request.h"
 
@@ -10,6 +11,8 @@
 bddpp_manager::bddpp_manager()
     : names_(16), variable_nodes_(16, nullptr), index_of_id_(16, 0), id_of_index_(16, 0),
       cache_(nodes_, 0) {
+    // Every model builds its manager first: the process then keeps the memory it frees.
+    keep_freed_memory_in_process();
     constant_ = nodes_.create(1, -1, 1, 1, nullptr, nullptr);
 }
 
