@@ -154,12 +154,14 @@ bdd_node* bddpp_manager::Bdd_or(int a, bdd_node* x, int b, bdd_node* y, int& out
 }
 
 bdd bddpp_manager::Bdd_and(const bdd& f, const bdd& g) {
+    collect_when_due();
     int out = 1;
     bdd_node* node = Bdd_and(f.link(), f.node(), g.link(), g.node(), out);
     return bdd(this, out, node);
 }
 
 bdd bddpp_manager::Bdd_or(const bdd& f, const bdd& g) {
+    collect_when_due();
     int out = 1;
     bdd_node* node = Bdd_or(f.link(), f.node(), g.link(), g.node(), out);
     return bdd(this, out, node);
@@ -238,6 +240,7 @@ bdd_node* bddpp_manager::Bdd_cube_reduce(int f_link, bdd_node* f, int k_link, bd
 }
 
 bdd bddpp_manager::Bdd_cube_reduce(const bdd& f, const bdd& k) {
+    collect_when_due();
     int out = 1;
     bdd_node* node = Bdd_cube_reduce(f.link(), f.node(), k.link(), k.node(), out);
     return bdd(this, out, node);

@@ -6,11 +6,20 @@
 #include "base/process.h"
 #include "base/stop_request.h"
 
+#include <algorithm>
 #include <iostream>
+
+namespace {
+// Below this many nodes a collection costs more than the memory it gives back.
+constexpr std::size_t smallest_collection_threshold = std::size_t{1} << 17;
+// Growth allowed over the nodes that the last collection kept.
+constexpr std::size_t growth_numerator = 3;
+constexpr std::size_t growth_denominator = 2;
+} // namespace
 
 bddpp_manager::bddpp_manager()
     : names_(16), variable_nodes_(16, nullptr), index_of_id_(16, 0), id_of_index_(16, 0),
-      cache_(nodes_, 0) {
+      cache_(nodes_, 0), collection_threshold_(smallest_collection_threshold) {
     // Every model builds its manager first: the process then keeps the memory it frees.
     keep_freed_memory_in_process();
     constant_ = nodes_.create(1, -1, 1, 1, nullptr, nullptr);
@@ -181,6 +190,13 @@ bdd_node* bddpp_manager::find_or_add(int index, int relative_else_link, bdd_node
     return node;
 }
 
+void bddpp_manager::collect_when_due() {
+    if (nodes_.size() < collection_threshold_) {
+        return;
+    }
+    Bdd_gc();
+}
+
 void bddpp_manager::Bdd_gc() {
     auto collectable = [this](const bdd_node* node) {
         return node->variable_id >= 0 && variable_nodes_[node->variable_id] != node;
@@ -203,8 +219,9 @@ void bddpp_manager::Bdd_gc() {
         bdd_node* then_child = node->then_child;
         bdd_node* else_child = node->else_child;
         forget_support(node);
-        if (node->slot < scratch_.size()) {
-            scratch_[node->slot] = node_scratch{};
+        std::uint32_t slot = nodes_.slot_of(node);
+        if (slot < scratch_.size()) {
+            scratch_[slot] = node_scratch{};
         }
         nodes_.destroy(node);
         if (then_child->reference_count == 0 && collectable(then_child)) {
@@ -216,6 +233,8 @@ void bddpp_manager::Bdd_gc() {
         }
     }
     cache_.clear();
+    collection_threshold_ = std::max(smallest_collection_threshold,
+                                     nodes_.size() * growth_numerator / growth_denominator);
 }
 
 void bddpp_manager::set_cache_enabled(bool enabled) {

@@ -3,6 +3,8 @@
 
 #include <sys/mman.h>
 
+#include <new>
+
 namespace {
 constexpr std::size_t huge_page = std::size_t{2} << 20;
 constexpr std::size_t line = 64;
@@ -24,4 +26,20 @@ void* allocate_table_memory(std::size_t bytes) {
 
 void release_table_memory(void* memory, std::size_t bytes) noexcept {
     ::operator delete (memory, std::align_val_t{alignment_for(bytes)});
+}
+
+void* reserve_table_memory(std::size_t& bytes) {
+    constexpr std::size_t smallest = std::size_t{1} << 20;
+    for (; bytes >= smallest; bytes /= 2) {
+        void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (memory != MAP_FAILED) {
+            return memory;
+        }
+    }
+    throw std::bad_alloc();
+}
+
+void release_reserved_memory(void* memory, std::size_t bytes) noexcept {
+    munmap(memory, bytes);
 }
