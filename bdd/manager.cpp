@@ -175,6 +175,14 @@ bdd_node* bddpp_manager::find_or_add(int index, int relative_else_link, bdd_node
     if (node != nullptr) {
         return node;
     }
+    if (collect_inside_ && nodes_.size() >= collection_threshold_) {
+        // The two parts may be fresh results that nothing holds yet.
+        ++then_child->reference_count;
+        ++else_child->reference_count;
+        Bdd_gc();
+        --then_child->reference_count;
+        --else_child->reference_count;
+    }
     node = nodes_.create(next_global_id_++, id, 0, relative_else_link, then_child, else_child);
     ++then_child->reference_count;
     ++else_child->reference_count;
@@ -197,39 +205,45 @@ void bddpp_manager::collect_when_due() {
     Bdd_gc();
 }
 
+// One pass over the pool, freeing each indexed node that nothing references as it comes: a
+// list of every such node first would itself weigh a pointer per node at the peak.
 void bddpp_manager::Bdd_gc() {
     auto collectable = [this](const bdd_node* node) {
         return node->variable_id >= 0 && variable_nodes_[node->variable_id] != node;
     };
-    std::vector<bdd_node*> unreferenced;
-    nodes_.for_each([&](bdd_node* node) {
-        if (node->reference_count <= 0 && collectable(node)) {
-            unreferenced.push_back(node);
+    std::vector<bdd_node*> pending;
+    bool freed = false;
+    for (std::uint32_t slot = 1; slot < nodes_.slots_used(); ++slot) {
+        bdd_node* first = nodes_.at(slot);
+        if (!first->in_table || first->reference_count > 0 || !collectable(first)) {
+            continue;
         }
-    });
-    if (!unreferenced.empty()) {
-        sop_texts_.clear();
-        text_bytes_ = 0;
-    }
-    // A child joins when its last parent goes: its count then reaches exactly zero once,
-    // so no node is freed twice.
-    while (!unreferenced.empty()) {
-        bdd_node* node = unreferenced.back();
-        unreferenced.pop_back();
-        bdd_node* then_child = node->then_child;
-        bdd_node* else_child = node->else_child;
-        forget_support(node);
-        std::uint32_t slot = nodes_.slot_of(node);
-        if (slot < scratch_.size()) {
-            scratch_[slot] = node_scratch{};
+        if (!freed) {
+            sop_texts_.clear();
+            text_bytes_ = 0;
+            freed = true;
         }
-        nodes_.destroy(node);
-        if (then_child->reference_count == 0 && collectable(then_child)) {
-            unreferenced.push_back(then_child);
-        }
-        if (else_child != then_child && else_child->reference_count == 0 &&
-            collectable(else_child)) {
-            unreferenced.push_back(else_child);
+        // A child joins when its last parent goes: its count then reaches exactly zero
+        // once, so no node is freed twice, and a freed slot is no longer indexed.
+        pending.push_back(first);
+        while (!pending.empty()) {
+            bdd_node* node = pending.back();
+            pending.pop_back();
+            bdd_node* then_child = node->then_child;
+            bdd_node* else_child = node->else_child;
+            forget_support(node);
+            std::uint32_t place = nodes_.slot_of(node);
+            if (place < scratch_.size()) {
+                scratch_[place] = node_scratch{};
+            }
+            nodes_.destroy(node);
+            if (then_child->reference_count == 0 && collectable(then_child)) {
+                pending.push_back(then_child);
+            }
+            if (else_child != then_child && else_child->reference_count == 0 &&
+                collectable(else_child)) {
+                pending.push_back(else_child);
+            }
         }
     }
     cache_.clear();

@@ -53,6 +53,23 @@ public:
     // floor): called on entry to the operations on handles, where every function still
     // needed is held by a handle.
     void collect_when_due();
+    // While an operation on handles runs its core, a node creation that finds the table
+    // due collects too: the core holds its partial results (held_part), and everything
+    // else it reads hangs below its operands.
+    class collecting_core {
+    public:
+        explicit collecting_core(bddpp_manager& manager)
+            : manager_(manager), was_allowed_(manager.collect_inside_) {
+            manager_.collect_inside_ = true;
+        }
+        ~collecting_core() { manager_.collect_inside_ = was_allowed_; }
+        collecting_core(const collecting_core&) = delete;
+        collecting_core& operator=(const collecting_core&) = delete;
+
+    private:
+        bddpp_manager& manager_;
+        bool was_allowed_;
+    };
     std::size_t node_count() const { return nodes_.size(); }
     bdd_node* constant_node() const { return constant_; }
     // Bytes held by the node pool, the node table, the computed table, the arrays beside
@@ -209,6 +226,7 @@ private:
     bdd_node* constant_ = nullptr;
     op_cache cache_;
     std::size_t collection_threshold_;
+    bool collect_inside_ = false;
     std::vector<node_scratch> scratch_;
     node_scratch foreign_scratch_;
     unsigned walk_stamp_ = 0;
