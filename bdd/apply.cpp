@@ -19,6 +19,19 @@ linked_node read_through(int link, linked_node value) {
     return {link * value.link, value.node};
 }
 
+// Holds the first part of a recursion while the second is computed, so that a collection
+// inside that computation keeps it; also when a stop unwinds the recursion.
+class held_part {
+public:
+    explicit held_part(bdd_node* node) : node_(node) { ++node_->reference_count; }
+    ~held_part() { --node_->reference_count; }
+    held_part(const held_part&) = delete;
+    held_part& operator=(const held_part&) = delete;
+
+private:
+    bdd_node* node_;
+};
+
 // Whether the node table holds `value` as the node of these two parts.
 bool is_made_of(linked_node value, linked_node then_part, linked_node else_part) {
     const bdd_node* node = value.node;
@@ -85,12 +98,15 @@ linked_node bddpp_manager::conjoin(linked_node x, linked_node y, bool disjunctio
     linked_node else_part;
     if (ix < iy) {
         then_part = conjoin({x.link, a->then_child}, y, disjunction);
+        held_part hold(then_part.node);
         else_part = conjoin({x.link * a->else_link_type, a->else_child}, y, disjunction);
     } else if (iy < ix) {
         then_part = conjoin({y.link, b->then_child}, x, disjunction);
+        held_part hold(then_part.node);
         else_part = conjoin({y.link * b->else_link_type, b->else_child}, x, disjunction);
     } else {
         then_part = conjoin({x.link, a->then_child}, {y.link, b->then_child}, disjunction);
+        held_part hold(then_part.node);
         else_part = conjoin({x.link * a->else_link_type, a->else_child},
                             {y.link * b->else_link_type, b->else_child}, disjunction);
     }
@@ -154,13 +170,17 @@ bdd_node* bddpp_manager::Bdd_or(int a, bdd_node* x, int b, bdd_node* y, int& out
 }
 
 bdd bddpp_manager::Bdd_and(const bdd& f, const bdd& g) {
+    collect_when_due();
     int out = 1;
+    collecting_core collecting(*this);
     bdd_node* node = Bdd_and(f.link(), f.node(), g.link(), g.node(), out);
     return bdd(this, out, node);
 }
 
 bdd bddpp_manager::Bdd_or(const bdd& f, const bdd& g) {
+    collect_when_due();
     int out = 1;
+    collecting_core collecting(*this);
     bdd_node* node = Bdd_or(f.link(), f.node(), g.link(), g.node(), out);
     return bdd(this, out, node);
 }
@@ -208,6 +228,7 @@ linked_node bddpp_manager::cofactor_by_cube(bdd_node* f, linked_node k) {
                      : read_through(f->else_link_type, cofactor_by_cube(f->else_child, step.rest));
     } else {
         linked_node then_part = cofactor_by_cube(f->then_child, k);
+        held_part hold(then_part.node);
         linked_node else_part = read_through(f->else_link_type, cofactor_by_cube(f->else_child, k));
         result = make_node(index, then_part, else_part, {{1, f}});
     }
@@ -238,7 +259,9 @@ bdd_node* bddpp_manager::Bdd_cube_reduce(int f_link, bdd_node* f, int k_link, bd
 }
 
 bdd bddpp_manager::Bdd_cube_reduce(const bdd& f, const bdd& k) {
+    collect_when_due();
     int out = 1;
+    collecting_core collecting(*this);
     bdd_node* node = Bdd_cube_reduce(f.link(), f.node(), k.link(), k.node(), out);
     return bdd(this, out, node);
 }

@@ -2,14 +2,26 @@
 // nodes, and collection of nodes that nothing references.
 #include "bdd/manager.h"
 
+#include "base/heap_settings.h"
 #include "base/process.h"
 #include "base/stop_request.h"
 
+#include <algorithm>
 #include <iostream>
+
+namespace {
+// Below this many nodes a collection costs more than the memory it gives back.
+constexpr std::size_t smallest_collection_threshold = std::size_t{1} << 17;
+// Growth allowed over the nodes that the last collection kept.
+constexpr std::size_t growth_numerator = 3;
+constexpr std::size_t growth_denominator = 2;
+} // namespace
 
 bddpp_manager::bddpp_manager()
     : names_(16), variable_nodes_(16, nullptr), index_of_id_(16, 0), id_of_index_(16, 0),
-      cache_(nodes_, 0) {
+      cache_(nodes_, 0), collection_threshold_(smallest_collection_threshold) {
+    // Every model builds its manager first: the process then keeps the memory it frees.
+    keep_freed_memory_in_process();
     constant_ = nodes_.create(1, -1, 1, 1, nullptr, nullptr);
 }
 
@@ -163,6 +175,14 @@ bdd_node* bddpp_manager::find_or_add(int index, int relative_else_link, bdd_node
     if (node != nullptr) {
         return node;
     }
+    if (collect_inside_ && nodes_.size() >= collection_threshold_) {
+        // The two parts may be fresh results that nothing holds yet.
+        ++then_child->reference_count;
+        ++else_child->reference_count;
+        Bdd_gc();
+        --then_child->reference_count;
+        --else_child->reference_count;
+    }
     node = nodes_.create(next_global_id_++, id, 0, relative_else_link, then_child, else_child);
     ++then_child->reference_count;
     ++else_child->reference_count;
@@ -178,41 +198,57 @@ bdd_node* bddpp_manager::find_or_add(int index, int relative_else_link, bdd_node
     return node;
 }
 
+void bddpp_manager::collect_when_due() {
+    if (nodes_.size() < collection_threshold_) {
+        return;
+    }
+    Bdd_gc();
+}
+
+// One pass over the pool, freeing each indexed node that nothing references as it comes: a
+// list of every such node first would itself weigh a pointer per node at the peak.
 void bddpp_manager::Bdd_gc() {
     auto collectable = [this](const bdd_node* node) {
         return node->variable_id >= 0 && variable_nodes_[node->variable_id] != node;
     };
-    std::vector<bdd_node*> unreferenced;
-    nodes_.for_each([&](bdd_node* node) {
-        if (node->reference_count <= 0 && collectable(node)) {
-            unreferenced.push_back(node);
+    std::vector<bdd_node*> pending;
+    bool freed = false;
+    for (std::uint32_t slot = 1; slot < nodes_.slots_used(); ++slot) {
+        bdd_node* first = nodes_.at(slot);
+        if (!first->in_table || first->reference_count > 0 || !collectable(first)) {
+            continue;
         }
-    });
-    if (!unreferenced.empty()) {
-        sop_texts_.clear();
-        text_bytes_ = 0;
-    }
-    // A child joins when its last parent goes: its count then reaches exactly zero once,
-    // so no node is freed twice.
-    while (!unreferenced.empty()) {
-        bdd_node* node = unreferenced.back();
-        unreferenced.pop_back();
-        bdd_node* then_child = node->then_child;
-        bdd_node* else_child = node->else_child;
-        forget_support(node);
-        if (node->slot < scratch_.size()) {
-            scratch_[node->slot] = node_scratch{};
+        if (!freed) {
+            sop_texts_.clear();
+            text_bytes_ = 0;
+            freed = true;
         }
-        nodes_.destroy(node);
-        if (then_child->reference_count == 0 && collectable(then_child)) {
-            unreferenced.push_back(then_child);
-        }
-        if (else_child != then_child && else_child->reference_count == 0 &&
-            collectable(else_child)) {
-            unreferenced.push_back(else_child);
+        // A child joins when its last parent goes: its count then reaches exactly zero
+        // once, so no node is freed twice, and a freed slot is no longer indexed.
+        pending.push_back(first);
+        while (!pending.empty()) {
+            bdd_node* node = pending.back();
+            pending.pop_back();
+            bdd_node* then_child = node->then_child;
+            bdd_node* else_child = node->else_child;
+            forget_support(node);
+            std::uint32_t place = nodes_.slot_of(node);
+            if (place < scratch_.size()) {
+                scratch_[place] = node_scratch{};
+            }
+            nodes_.destroy(node);
+            if (then_child->reference_count == 0 && collectable(then_child)) {
+                pending.push_back(then_child);
+            }
+            if (else_child != then_child && else_child->reference_count == 0 &&
+                collectable(else_child)) {
+                pending.push_back(else_child);
+            }
         }
     }
     cache_.clear();
+    collection_threshold_ = std::max(smallest_collection_threshold,
+                                     nodes_.size() * growth_numerator / growth_denominator);
 }
 
 void bddpp_manager::set_cache_enabled(bool enabled) {

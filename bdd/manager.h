@@ -49,6 +49,27 @@ public:
     void Map_integrate(bdd_node* node);
     void Map_suppress(bdd_node* node);
     void Bdd_gc();
+    // Collects when the table has grown by half since the last collection (and past a
+    // floor): called on entry to the operations on handles, where every function still
+    // needed is held by a handle.
+    void collect_when_due();
+    // While an operation on handles runs its core, a node creation that finds the table
+    // due collects too: the core holds its partial results (held_part), and everything
+    // else it reads hangs below its operands.
+    class collecting_core {
+    public:
+        explicit collecting_core(bddpp_manager& manager)
+            : manager_(manager), was_allowed_(manager.collect_inside_) {
+            manager_.collect_inside_ = true;
+        }
+        ~collecting_core() { manager_.collect_inside_ = was_allowed_; }
+        collecting_core(const collecting_core&) = delete;
+        collecting_core& operator=(const collecting_core&) = delete;
+
+    private:
+        bddpp_manager& manager_;
+        bool was_allowed_;
+    };
     std::size_t node_count() const { return nodes_.size(); }
     bdd_node* constant_node() const { return constant_; }
     // Bytes held by the node pool, the node table, the computed table, the arrays beside
@@ -163,10 +184,11 @@ private:
             foreign_scratch_ = node_scratch{};
             return foreign_scratch_;
         }
-        if (node->slot >= scratch_.size()) {
+        std::uint32_t slot = nodes_.slot_of(node);
+        if (slot >= scratch_.size()) {
             scratch_.resize(nodes_.slots_used());
         }
-        return scratch_[node->slot];
+        return scratch_[slot];
     }
     // The index of the variable that a node of this manager tests: the recursions read it.
     int level_of(const bdd_node* node) const { return index_of_id_[node->variable_id]; }
@@ -203,6 +225,8 @@ private:
     std::map<std::string, long> name_map_;
     bdd_node* constant_ = nullptr;
     op_cache cache_;
+    std::size_t collection_threshold_;
+    bool collect_inside_ = false;
     std::vector<node_scratch> scratch_;
     node_scratch foreign_scratch_;
     unsigned walk_stamp_ = 0;

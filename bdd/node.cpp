@@ -1,12 +1,12 @@
 // Construction and destruction of nodes, and the 64-bit key shown in diagnostics.
 #include "bdd/node.h"
 
-static_assert(sizeof(bdd_node) == 32, "two nodes share a cache line");
+static_assert(sizeof(bdd_node) == 24, "three words a node");
 
 bdd_node::bdd_node(long variable, int references, int else_link, bdd_node* then_node,
                    bdd_node* else_node)
     : then_child(then_node), else_child(else_node), variable_id(static_cast<int>(variable)),
-      reference_count(references), else_link_type(static_cast<signed char>(else_link)) {}
+      else_link_type(else_link), in_table(false), reference_count(references) {}
 
 bdd_node::~bdd_node() {
     if (variable_id >= 0) {

@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
-// 32 bytes, two to a cache line: only what the recursions and the node table read. The
-// global id, the scratch numbers and marks of the walks and the variable's index live in
-// the manager, in arrays indexed by the node's slot, or are read from its tables.
+// 24 bytes: only what the recursions and the node table read. The node's slot is its place
+// in its manager's pool, found from its address; the global id, the scratch numbers and
+// marks of the walks and the variable's index live in the manager, in arrays indexed by the
+// slot, or are read from its tables.
 struct bdd_node {
     // A node of no manager until its pool places it; reference counts of the children are
     // left to the caller.
@@ -17,17 +18,16 @@ struct bdd_node {
     bdd_node(const bdd_node&) = delete;
     bdd_node& operator=(const bdd_node&) = delete;
 
-    static constexpr std::uint32_t no_slot = 0xffffffffu;
-
     bdd_node* then_child;
     bdd_node* else_child;
-    int variable_id; // -1 for the constant node
-    int reference_count;
-    std::uint32_t slot = no_slot; // place in its manager's pool, no_slot for a node of none
-    signed char else_link_type;   // +1 normal, -1 inverse
+    // Variables are numbered below 2^28, like the forest's tables; three bits are left for
+    // the link and the table flag, so that a node is three words.
+    int variable_id : 29;   // -1 for the constant node
+    int else_link_type : 2; // +1 normal, -1 inverse
     // Whether the node table finds this node by its fields: an operation whose result has
     // exactly this node's fields then returns the node without searching the table.
-    bool in_table = false;
+    bool in_table : 1;
+    int reference_count;
 };
 
 // Key of a node: -1 or -3 stand for themselves; otherwise bits 41-63 hold the variable,

@@ -10,14 +10,14 @@ constexpr std::size_t largest_size = std::size_t{1} << 22;
 // processor's caches each lookup costs more than the recursion it saves.
 constexpr std::size_t nodes_per_slot = 8;
 
-// Node addresses are 32-byte aligned and, in a user address space, below 2^47: an operand
-// packs into 42 bits of address and its link bit.
+// Node addresses are 8-byte aligned and, in a user address space, below 2^47: an operand
+// packs into 44 bits of address and its link bit.
 constexpr unsigned address_bits = 47;
-constexpr unsigned first_bits = 44;  // first operand: address, operation, link
-constexpr unsigned second_bits = 43; // second operand: address, link
+constexpr unsigned first_bits = 46;  // first operand: address, operation, link
+constexpr unsigned second_bits = 45; // second operand: address, link
 
 std::uint64_t operand_bits(linked_node value) {
-    return (reinterpret_cast<std::uintptr_t>(value.node) >> 5) << 1 | (value.link < 0 ? 1u : 0u);
+    return (reinterpret_cast<std::uintptr_t>(value.node) >> 3) << 1 | (value.link < 0 ? 1u : 0u);
 }
 } // namespace
 
@@ -71,7 +71,8 @@ void op_cache::store(cached_op op, linked_node x, linked_node y, linked_node res
     if (!key.valid) {
         return;
     }
-    std::uint64_t named = std::uint64_t{result.node->slot} << 1 | (result.link < 0 ? 1u : 0u);
+    std::uint64_t named =
+        std::uint64_t{nodes_.slot_of(result.node)} << 1 | (result.link < 0 ? 1u : 0u);
     entries_[slot_of(key)] = entry{key.low, key.high | named << 32};
 }
 

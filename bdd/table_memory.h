@@ -11,6 +11,11 @@
 
 void* allocate_table_memory(std::size_t bytes);
 void release_table_memory(void* memory, std::size_t bytes) noexcept;
+// A range of addresses for a table that grows in place: nothing is resident until written.
+// Asks for `bytes`, or for halves of it while the system refuses; returns the range and sets
+// `bytes` to its size, or throws std::bad_alloc.
+void* reserve_table_memory(std::size_t& bytes);
+void release_reserved_memory(void* memory, std::size_t bytes) noexcept;
 
 template <class T> class table_array {
     static_assert(std::is_trivially_copyable<T>::value, "entries are copied as bytes");

@@ -1,31 +1,53 @@
-// The node table: the pool of node blocks, the global ids by slot, and the open-addressing
+// The node table: the reserved pool, the global ids by slot, and the open-addressing
 // index with linear probing, kept at most three quarters full: entries keep hash bits, so a
 // longer probe mostly reads more entries of the same line, and a smaller index misses less.
 #include "bdd/unique_table.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <new>
 
 namespace {
 constexpr std::size_t first_entry_count = 2048;
+// Slots are named by 31 bits in the computed table; 2^28 nodes are more than a machine holds.
+constexpr std::size_t most_slots = std::size_t{1} << 28;
+// A pool of a few megabytes stays in small pages, so that a small model keeps a small
+// footprint; beyond, the pool is offered huge pages, since lookups land anywhere in it.
+constexpr std::size_t small_page_part = std::size_t{2} << 20;
+
+void offer_huge_pages_beyond_start(void* memory, std::size_t bytes) {
+    if (bytes > small_page_part) {
+        madvise(static_cast<char*>(memory) + small_page_part, bytes - small_page_part,
+                MADV_HUGEPAGE);
+    }
+}
 } // namespace
 
-node_table::node_table() : index_(first_entry_count) {}
+node_table::node_table() : index_(first_entry_count) {
+    pool_bytes_ = most_slots * sizeof(bdd_node);
+    pool_ = static_cast<bdd_node*>(reserve_table_memory(pool_bytes_));
+    slots_reserved_ = static_cast<std::uint32_t>(pool_bytes_ / sizeof(bdd_node));
+    id_bytes_ = std::size_t{slots_reserved_} * sizeof(std::uint32_t);
+    global_ids_ = static_cast<std::uint32_t*>(reserve_table_memory(id_bytes_));
+    slots_reserved_ =
+        std::min(slots_reserved_, static_cast<std::uint32_t>(id_bytes_ / sizeof(std::uint32_t)));
+    offer_huge_pages_beyond_start(pool_, pool_bytes_);
+    offer_huge_pages_beyond_start(global_ids_, id_bytes_);
+}
 
-// Nodes hold nothing to release: the blocks go as they are.
+// Nodes hold nothing to release: the pool goes as it is.
 node_table::~node_table() {
-    for (unsigned block = 0; block < block_count_; ++block) {
-        release_table_memory(blocks_[block], nodes_in_block(block) * sizeof(bdd_node));
-        release_table_memory(global_id_blocks_[block],
-                             nodes_in_block(block) * sizeof(std::int64_t));
-    }
+    release_reserved_memory(pool_, pool_bytes_);
+    release_reserved_memory(global_ids_, id_bytes_);
 }
 
 std::uint32_t node_table::hash_of(int variable_id, int else_link_type, const bdd_node* then_child,
                                   const bdd_node* else_child) {
-    // Nodes sit 32 bytes apart: the low five bits of their addresses say nothing.
-    std::uint64_t then_bits = reinterpret_cast<std::uintptr_t>(then_child) >> 5;
+    // Nodes sit 24 bytes apart: the low three bits of their addresses say nothing.
+    std::uint64_t then_bits = reinterpret_cast<std::uintptr_t>(then_child) >> 3;
     std::uint64_t else_bits =
-        (reinterpret_cast<std::uintptr_t>(else_child) >> 4) | (else_link_type < 0 ? 1u : 0u);
+        (reinterpret_cast<std::uintptr_t>(else_child) >> 2) | (else_link_type < 0 ? 1u : 0u);
     std::uint64_t value =
         then_bits * 0x9e3779b97f4a7c15ULL + else_bits * 0xc2b2ae3d27d4eb4fULL +
         static_cast<std::uint64_t>(static_cast<std::uint32_t>(variable_id)) * 0x165667b19e3779f9ULL;
@@ -63,15 +85,18 @@ void node_table::place(std::uint32_t slot, std::uint32_t hash) {
     index_[i] = entry{slot, hash};
 }
 
+// The larger index is rebuilt from the pool rather than from the old index, which goes
+// first: the two are never held at once.
 void node_table::reserve_entry() {
     if (4 * (count_ + 1) <= 3 * index_.size()) {
         return;
     }
-    table_array<entry> old(index_.size() * 2);
-    old.swap(index_);
-    for (const entry& e : old) {
-        if (e.slot != 0) {
-            place(e.slot, e.hash);
+    index_.reset(index_.size() * 2);
+    for (std::uint32_t slot = 1; slot < slots_used_; ++slot) {
+        const bdd_node* node = at(slot);
+        if (node->in_table) {
+            place(slot, hash_of(node->variable_id, node->else_link_type, node->then_child,
+                                node->else_child));
         }
     }
 }
@@ -80,18 +105,11 @@ std::uint32_t node_table::take_slot() {
     if (free_list_ != nullptr) {
         bdd_node* hole = free_list_;
         free_list_ = hole->then_child;
-        std::uint32_t slot = hole->slot;
         hole->~bdd_node();
-        return slot;
+        return slot_of(hole);
     }
-    if (slots_used_ == slots_allocated_) {
-        std::size_t nodes = nodes_in_block(block_count_);
-        blocks_[block_count_] =
-            static_cast<bdd_node*>(allocate_table_memory(nodes * sizeof(bdd_node)));
-        global_id_blocks_[block_count_] =
-            static_cast<std::int64_t*>(allocate_table_memory(nodes * sizeof(std::int64_t)));
-        ++block_count_;
-        slots_allocated_ += static_cast<std::uint32_t>(nodes);
+    if (slots_used_ == slots_reserved_) {
+        throw std::bad_alloc();
     }
     return slots_used_++;
 }
@@ -101,9 +119,7 @@ bdd_node* node_table::create(std::int64_t global_id, int variable_id, int refere
     std::uint32_t slot = take_slot();
     bdd_node* node = new (at(slot))
         bdd_node(variable_id, reference_count, else_link_type, then_child, else_child);
-    node->slot = slot;
-    block_place where = place_of(slot);
-    global_id_blocks_[where.block][where.offset] = global_id;
+    global_ids_[slot] = static_cast<std::uint32_t>(global_id);
     if (variable_id >= 0) {
         reserve_entry();
         place(slot, hash_of(variable_id, else_link_type, then_child, else_child));
@@ -123,7 +139,7 @@ void node_table::insert(bdd_node* node) {
         remove(same);
     }
     reserve_entry();
-    place(node->slot,
+    place(slot_of(node),
           hash_of(node->variable_id, node->else_link_type, node->then_child, node->else_child));
     node->in_table = true;
     ++count_;
@@ -134,7 +150,8 @@ void node_table::remove(bdd_node* node) {
     std::uint32_t hash =
         hash_of(node->variable_id, node->else_link_type, node->then_child, node->else_child);
     std::size_t hole = hash & mask;
-    while (index_[hole].slot != node->slot) {
+    std::uint32_t slot = slot_of(node);
+    while (index_[hole].slot != slot) {
         if (index_[hole].slot == 0) {
             return;
         }
@@ -158,14 +175,11 @@ void node_table::remove(bdd_node* node) {
 
 void node_table::destroy(bdd_node* node) {
     remove(node);
-    std::uint32_t slot = node->slot;
     node->~bdd_node();
-    bdd_node* hole = new (node) bdd_node(free_mark, 0, 1, free_list_, nullptr);
-    hole->slot = slot;
-    free_list_ = hole;
+    free_list_ = new (node) bdd_node(free_mark, 0, 1, free_list_, nullptr);
 }
 
+// Bytes of the pool and the global ids that have been written, and the index.
 std::size_t node_table::memory_bytes() const {
-    return index_.bytes() +
-           std::size_t{slots_allocated_} * (sizeof(bdd_node) + sizeof(std::int64_t));
+    return index_.bytes() + std::size_t{slots_used_} * (sizeof(bdd_node) + sizeof(std::uint32_t));
 }

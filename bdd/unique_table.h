@@ -1,9 +1,10 @@
 // The node table of a manager: the pool that holds every node, the constant node included,
-// in blocks that never move, each as large as all the blocks before it, and the hash index that
-// finds a non-constant node by its exact fields (variable, else link type, then child, else child).
-// The index is open addressing in one array; each entry keeps 32 bits of the hash, so that a probe
-// reads a node only when those bits match. The global ids live beside the pool, in blocks of the
-// same sizes, by slot.
+// in one reserved range of addresses that never moves and becomes resident page by page as
+// slots are first used, and the hash index that finds a non-constant node by its exact
+// fields (variable, else link type, then child, else child). A node's slot is its distance
+// from the start of the pool. The index is open addressing in one array; each entry keeps 32
+// bits of the hash, so that a probe reads a node only when those bits match. The global ids
+// live beside the pool, in a reserved range of their own, by slot.
 #pragma once
 
 #include "bdd/node.h"
@@ -37,17 +38,17 @@ public:
 
     // Whether the node is one of this pool's live nodes.
     bool owns(const bdd_node* node) const {
-        std::uint32_t slot = node->slot;
-        return slot < slots_used_ && at(slot) == node && node->variable_id != free_mark;
+        auto distance =
+            reinterpret_cast<std::uintptr_t>(node) - reinterpret_cast<std::uintptr_t>(pool_);
+        return distance < std::uintptr_t{slots_used_} * sizeof(bdd_node) &&
+               distance % sizeof(bdd_node) == 0 && node->variable_id != free_mark;
     }
-    bdd_node* at(std::uint32_t slot) const {
-        block_place where = place_of(slot);
-        return blocks_[where.block] + where.offset;
+    bdd_node* at(std::uint32_t slot) const { return pool_ + slot; }
+    // The place of one of this pool's nodes.
+    std::uint32_t slot_of(const bdd_node* node) const {
+        return static_cast<std::uint32_t>(node - pool_);
     }
-    std::int64_t global_id(const bdd_node* node) const {
-        block_place where = place_of(node->slot);
-        return global_id_blocks_[where.block][where.offset];
-    }
+    std::int64_t global_id(const bdd_node* node) const { return global_ids_[slot_of(node)]; }
     // Slots handed out so far: arrays indexed by slot need this many entries.
     std::uint32_t slots_used() const { return slots_used_; }
 
@@ -65,29 +66,10 @@ public:
     static constexpr int free_mark = -2; // variable of a slot in the free list
 
 private:
-    static constexpr unsigned first_block_shift = 12;
-    static constexpr unsigned most_blocks = 32 - first_block_shift + 1;
-
-    // Block 0 holds the first slots, block k > 0 those from 2^(first_block_shift + k - 1).
-    struct block_place {
-        unsigned block;
-        std::uint32_t offset;
-    };
-    static block_place place_of(std::uint32_t slot) {
-        auto width = static_cast<unsigned>(32 - __builtin_clz(slot | 1u));
-        if (width <= first_block_shift) {
-            return {0, slot};
-        }
-        return {width - first_block_shift, slot - (std::uint32_t{1} << (width - 1))};
-    }
-
     struct entry {
         std::uint32_t slot; // 0 for an empty entry: slot 0 is never indexed
         std::uint32_t hash;
     };
-    static std::size_t nodes_in_block(unsigned block) {
-        return std::size_t{1} << (block == 0 ? first_block_shift : first_block_shift + block - 1);
-    }
 
     static std::uint32_t hash_of(int variable_id, int else_link_type, const bdd_node* then_child,
                                  const bdd_node* else_child);
@@ -98,10 +80,12 @@ private:
 
     table_array<entry> index_;
     std::size_t count_ = 0;
-    bdd_node* blocks_[most_blocks] = {};
-    unsigned block_count_ = 0;
-    std::int64_t* global_id_blocks_[most_blocks] = {};
+    bdd_node* pool_ = nullptr;
+    // Global ids are kept to 32 bits: the diagnostic key reads no more of them.
+    std::uint32_t* global_ids_ = nullptr;
+    std::size_t pool_bytes_ = 0;
+    std::size_t id_bytes_ = 0;
     std::uint32_t slots_used_ = 0;
-    std::uint32_t slots_allocated_ = 0;
+    std::uint32_t slots_reserved_ = 0;
     bdd_node* free_list_ = nullptr; // chained through then_child
 };

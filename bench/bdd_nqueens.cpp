@@ -176,8 +176,8 @@ double mib(std::size_t bytes) {
 int main(int argc, char** argv) {
     int first = argc > 1 ? std::atoi(argv[1]) : 8;
     int last = argc > 2 ? std::atoi(argv[2]) : 11;
-    std::printf("%3s | %34s | %26s | %38s | %9s %13s\n", "", "ours, no collection",
-                "ours, collecting", "peer", "", "ratio to peer");
+    std::printf("%3s | %34s | %26s | %38s | %9s %13s\n", "", "ours, engine alone",
+                "ours, caller collects", "peer", "", "ratio to peer");
     std::printf("%3s | %7s %9s %5s %4s %6s | %7s %9s %8s | %7s %9s %9s %3s %7s | %9s %6s %6s\n",
                 "N", "cpu s", "table", "MiB", "B/n", "peak", "cpu s", "table", "peak", "cpu s",
                 "table", "result", "B", "peak", "solutions", "plain", "coll.");
@@ -205,7 +205,9 @@ int main(int argc, char** argv) {
     std::printf(
         "cpu s: processor seconds, best of 3. table: nodes in the table at the end. MiB: every "
         "table of our engine (node pool, node table, computed table, arrays by node). B/n: "
-        "those bytes per node of the table. B: bytes of the peer's node record; ours is %zu. "
+        "those bytes per node of the table. The engine collects on its own when its table has "
+        "grown by half; the caller also collects between operations in the second build. "
+        "B: bytes of the peer's node record; ours is %zu. "
         "peak: peak resident MiB of the process. The peer counts its constant node in its "
         "result.\n",
         sizeof(bdd_node));

@@ -1,0 +1,66 @@
+// Collection by the engine itself, between and inside operations on handles: whatever a
+// recursion still holds survives, and the functions built are the same.
+#include "bench/queens_builder.h"
+#include "bench/trelvane_queens_engine.h"
+#include "engine_fixture.h"
+
+#include <cmath>
+#include <unordered_map>
+#include <utility>
+
+namespace {
+
+// Assignments of the variables from `level` on that make the node, read normally, true and
+// false: counting both spares the subtractions of complement edges, which doubles of 2^81
+// would not survive.
+struct split_count {
+    double when_true;
+    double when_false;
+};
+
+split_count solutions_below(bddpp_manager& manager, const bdd_node* node, int level, int variables,
+                            std::unordered_map<const bdd_node*, split_count>& done) {
+    if (node->then_child == nullptr) {
+        return {std::ldexp(1.0, variables - level), 0.0};
+    }
+    const int top = static_cast<int>(manager.variable_index_of(node));
+    auto known = done.find(node);
+    split_count count{};
+    if (known != done.end()) {
+        count = known->second;
+    } else {
+        const split_count then_side =
+            solutions_below(manager, node->then_child, top + 1, variables, done);
+        split_count else_side =
+            solutions_below(manager, node->else_child, top + 1, variables, done);
+        if (node->else_link_type < 0) {
+            std::swap(else_side.when_true, else_side.when_false);
+        }
+        count = {then_side.when_true + else_side.when_true,
+                 then_side.when_false + else_side.when_false};
+        done.emplace(node, count);
+    }
+    return {std::ldexp(count.when_true, top - level), std::ldexp(count.when_false, top - level)};
+}
+
+double solutions(bddpp_manager& manager, const bdd& f, int variables) {
+    std::unordered_map<const bdd_node*, split_count> done;
+    const split_count count = solutions_below(manager, f.node(), 0, variables, done);
+    return f.link() > 0 ? count.when_true : count.when_false;
+}
+
+TEST(Collection, InsideOperationsKeepsWhatTheRecursionHolds) {
+    // 9 queens makes over 200,000 nodes, most of them inside single conjunctions: the
+    // table is collected several times, inside operations too, without a call from here.
+    bddpp_manager manager;
+    trelvane_queens_engine engine(manager);
+    const bdd queens = build_queens(engine, 9);
+    EXPECT_LT(static_cast<std::int64_t>(manager.node_count()),
+              manager.global_id_of(queens.node()) / 2)
+        << "the engine collected on its own";
+    EXPECT_EQ(solutions(manager, queens, 81), 352.0);
+    // Collected or not, equal functions are one node: rebuilding finds the same one.
+    EXPECT_EQ(build_queens(engine, 9), queens);
+}
+
+} // namespace
