@@ -37,7 +37,8 @@ std::string start_from_reset(blif_load_result& model, const reset_request& reque
         index_of.emplace(model.output_names[j], j);
     std::vector<int> property_numbers;
     std::vector<model_property> properties;
-    for (const std::string& name : rebuilt.output_names) {
+    const bool by_output = !model.property_numbers.empty() || !model.properties.empty();
+    for (const std::string& name : by_output ? rebuilt.output_names : std::vector<std::string>{}) {
         const std::size_t j = index_of.at(name);
         if (!model.property_numbers.empty())
             property_numbers.push_back(model.property_numbers[j]);

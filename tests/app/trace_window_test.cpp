@@ -285,6 +285,8 @@ TEST_F(LastCheck, AJobsAssertionIsRefutedAndItsTraceShown) {
         return static_cast<int>(std::find(labels.begin(), labels.end(), name) - labels.begin());
     };
 
+    run.ui.method_choice->value(2); // ic3, whose answers carry their traces
+    press(run.ui.method_choice);
     pick(index_of("a_below_five"));
     press(run.ui.always_true_button);
     ASSERT_EQ(messages.size(), 1u);
