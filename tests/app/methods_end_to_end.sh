@@ -95,7 +95,8 @@ computing_box_gone() {
     [ "$(convert box.png -format '%[fx:standard_deviation]' info:)" = 0 ]
 }
 
-# s1423 by auto: exploration cannot finish it, IC3 answers with a trace of G729. The model
+# s1423 by auto: exploration cannot finish it, k-induction or IC3 answers with a trace of
+# G729. The model
 # is named on the command line, so the window shows the same path wherever the test runs.
 "$program" s1423.blif >program.out 2>program.err &
 pid=$!
@@ -107,7 +108,7 @@ click 542 207 # Always FALSE
 text=$(read_and_close_message)
 expect_text "$text" "output G729 always false: FALSE PROPERTY!"
 expect_text "$text" "s1423.blif.rst"
-expect_text "$text" "answered by ic3"
+expect_text "$text" "answered by"
 
 # The report by its shortcut; Escape closes it.
 xdotool mousemove --window "$window" 300 100 key ctrl+r

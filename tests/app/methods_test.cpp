@@ -194,7 +194,8 @@ TEST_F(MethodsTest, TooManyNextStatesEndsTheProgramWithoutAMessage) {
         "parsing terminated ...\nToo many next states! aborting ...\n$");
 }
 
-// Exploration gives up on the wide model's successor cases; k-induction answers in its lane.
+// Exploration gives up on the wide model's successor cases; k-induction in its lane or IC3
+// in the other answers, whichever is first.
 TEST_F(MethodsTest, AutoAnswersWhereTheExplorationGivesUp) {
     load(write_model("wide.blif", wide_model()));
     run.ui.method_choice->value(1);
@@ -202,8 +203,10 @@ TEST_F(MethodsTest, AutoAnswersWhereTheExplorationGivesUp) {
     pick(0);
     press(run.ui.always_true_button);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_THAT(messages[0].text, testing::StartsWith("output y always true: \n\n PROPERTY "
-                                                      "VERIFIED!\n\n(answered by kind in "));
+    EXPECT_THAT(
+        messages[0].text,
+        testing::MatchesRegex("output y always true: \n\n PROPERTY VERIFIED!\n\n\\(answered "
+                              "by (kind|ic3) in .*"));
 }
 
 // A model of a standard format starts with auto. Where exploration, chosen by hand, cannot

@@ -84,16 +84,22 @@ TEST_F(AigerCommand, ConstraintsRestrictEveryStepOfTheProofEngine) {
         "x_low  always-false           NOT VERIFIED  kind  trace 1 steps  T s\n"
         "x_low  exists-true            VERIFIED      kind  trace 1 steps  T s\n"
         "x_low  exists-false           NOT VERIFIED  kind  T s\n";
-    // In the race of auto, exploration stops at once and k-induction, in its lane, answers
-    // every check.
+    const std::string either; // auto: the line of one or the other, check by check
+    // In the race of auto, exploration stops at once; each check is answered by k-induction,
+    // in its lane, or by IC3, whichever is first.
     for (const auto& [method, answers] : {std::pair<const char*, const std::string&>{"ic3", by_ic3},
                                           {"kind", by_kind},
-                                          {"auto", by_kind}}) {
+                                          {"auto", either}}) {
         SCOPED_TRACE(method);
         const command_result result =
             run(std::string("--witness w.txt --method ") + method + " constrained.aag");
         EXPECT_EQ(result.status, 3) << result.err;
-        EXPECT_EQ(without_times(result.out), answers);
+        if (&answers == &either) {
+            EXPECT_TRUE(lines_from_either(without_times(result.out), by_kind, by_ic3))
+                << result.out;
+        } else {
+            EXPECT_EQ(without_times(result.out), answers);
+        }
         EXPECT_EQ(read_file(dir / "w.txt"), "0\nb0\n.\n");
     }
 }

@@ -93,3 +93,18 @@ std::string parity_model() {
     text << ".names x39 parity\n1 1\n.end\n";
     return text.str();
 }
+
+bool lines_from_either(const std::string& out, const std::string& a, const std::string& b) {
+    std::istringstream given(out);
+    std::istringstream first(a);
+    std::istringstream second(b);
+    std::string line;
+    std::string line_a;
+    std::string line_b;
+    while (std::getline(first, line_a) && std::getline(second, line_b)) {
+        if (!std::getline(given, line) || (line != line_a && line != line_b)) {
+            return false;
+        }
+    }
+    return !std::getline(given, line);
+}

@@ -35,6 +35,9 @@ protected:
 // The output with every "<digits>.<3 digits> s" and every "seconds": figure made "T", so
 // that two runs compare equal.
 std::string without_times(const std::string& out);
+// Whether each line of `out` is the line of `a` or the line of `b` at its place, and
+// there are as many: the lines of a race that either side may win, check by check.
+bool lines_from_either(const std::string& out, const std::string& a, const std::string& b);
 
 // "output check" -> the "verified" value of each JSON line: "true", "false" or "null".
 std::map<std::string, std::string> verdicts(const std::string& out);

@@ -152,16 +152,19 @@ TEST_F(ProofCommand, AutoGivesTheVerdictsOfExploration) {
 
 TEST_F(ProofCommand, AutoTakesTheMethodThatAnswers) {
     // Exploration stops at the parity model's first state, which has 2^40 successor cases;
-    // k-induction takes over in its lane and finds the trace at once.
+    // k-induction takes over in its lane and finds the trace at once, unless IC3, in the
+    // other lane, finds it first.
     write_file(dir / "parity.blif", parity_model());
     const command_result parity = run("--method auto -c exists-true parity.blif");
     EXPECT_EQ(parity.status, 0);
-    EXPECT_TRUE(
-        std::regex_match(parity.out, std::regex("parity  exists-true            VERIFIED "
-                                                "     kind  trace 1 steps  \\d+\\.\\d{3} s\n")))
+    EXPECT_TRUE(std::regex_match(parity.out,
+                                 std::regex("parity  exists-true            VERIFIED "
+                                            "     (kind|ic3)  trace 1 steps  \\d+\\.\\d{3} s\n")))
         << parity.out;
-    EXPECT_EQ(read_file(dir / "parity.blif.rst").find("CHECK: exists-true\nMETHOD: kind\n"),
-              std::string("CHECK PROPERTY: parity EXISTS AS TRUE\n").size());
+    const std::string method = parity.out.find(" kind ") != std::string::npos ? "kind" : "ic3";
+    EXPECT_EQ(
+        read_file(dir / "parity.blif.rst").find("CHECK: exists-true\nMETHOD: " + method + "\n"),
+        std::string("CHECK PROPERTY: parity EXISTS AS TRUE\n").size());
 
     // A 16-bit counter reaches `full` after 65,535 steps: exploration answers long before
     // IC3 would, and IC3 drops the check.

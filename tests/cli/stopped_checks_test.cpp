@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -114,11 +115,14 @@ TEST_F(CheckCommand, InitialStatesPastTheCaseLimitStopOnlyTheirCheck) {
                   "both  exh-exists-true        STOPPED       findings 0  states 0  T s  " + stop +
                   "both  always-false           STOPPED       findings 0  states 0  T s  " + stop);
     EXPECT_EQ(explored.status, 1);
-    // auto takes IC3's answer; four cases are enough for exploration.
+    // auto takes the answer of k-induction or IC3, whichever comes first; four cases are
+    // enough for exploration.
     const command_result raced =
         run({"--method", "auto", "--max-cases", "3", "-c", "exists-true", "two.blif"});
-    EXPECT_EQ(without_times(raced.out),
-              "both  exists-true            VERIFIED      ic3  trace 1 steps  T s\n");
+    EXPECT_TRUE(std::regex_match(
+        without_times(raced.out),
+        std::regex("both  exists-true            VERIFIED      (kind|ic3)  trace 1 steps  T s\n")))
+        << raced.out;
     const command_result enough = run({"--max-cases", "4", "-c", "always-false", "two.blif"});
     EXPECT_EQ(without_times(enough.out),
               "both  always-false           NOT VERIFIED  findings 1  states 3  T s\n");
