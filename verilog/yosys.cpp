@@ -181,8 +181,12 @@ yosys_blif verilog_to_blif(const std::string& design, const std::string& top) {
     const fs::path script_file = folder.path() / "read.ys";
     const fs::path blif = folder.path() / "design.blif";
     const fs::path log = folder.path() / "yosys.log";
-    std::ofstream(script_file) << script(absolute, top, blif);
-    return take_blif(run_yosys(yosys, script_file, log), blif, log, design);
+    // yosys runs beside the design and reads it by its file name: the names it makes up
+    // for internal signals, which a trace may show, then hold no folder of the machine.
+    const fs::path design_path(absolute);
+    std::ofstream(script_file) << script(design_path.filename().string(), top, blif);
+    return take_blif(run_yosys(yosys, script_file, log, design_path.parent_path()), blif, log,
+                     design);
 }
 
 yosys_blif script_to_blif(const std::string& script, const std::string& folder,

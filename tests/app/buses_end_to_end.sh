@@ -13,20 +13,8 @@ program=$1
 examples=$2
 trace_png=$3
 
-work=$PWD/buses_end_to_end
-rm -rf "$work"
-mkdir -p "$work"
-cd "$work"
+enter_fresh_folder buses_end_to_end
 cp "$examples/verilog/gray_counter.v" .
-
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
-
-# The window's picture without the file's dates, so that it only changes with the window.
-shoot() {
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    import -window root screen.png
-    convert screen.png -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -strip "$2"
-}
 
 "$program" gray_counter.v >program.out 2>program.err &
 pid=$!
@@ -34,33 +22,29 @@ window=$(timeout 30 xdotool search --sync --name '^trelvane$' | head -1)
 
 # bmc is the last method: the popup opens on the method chosen, whichever it is, and Down
 # stops at the last item.
-click "$window" 557 41
+click_in "$window" 557 41
 wait_until has_untitled_window
 xdotool key Down Down Down Down Return
 wait_until has_no_untitled_window
 
 # The outputs in the menu: gray[0] to gray[3], then two_bits_changed; the popup opens below
 # the choice while no output is picked.
-click "$window" 400 145
+click_in "$window" 400 145
 wait_until has_untitled_window
-click "$window" 160 $((170 + 21 * 3))
+click_in "$window" 160 $((170 + 21 * 3))
 wait_until has_no_untitled_window
 
-click "$window" 542 207 # Always FALSE
+click_in "$window" 542 207 # Always FALSE
 text=$(read_and_close_message)
 expect_text "$text" "output gray[3] always false: FALSE PROPERTY!"
 
-click "$window" 605 457 # Show trace
+click_in "$window" 605 457 # Show trace
 trace=$(timeout 30 xdotool search --sync --onlyvisible --name '^trace of gray\[3\]' | head -1)
-sleep 0.5
 shoot "$trace" closed.png
 # The rows, 24 pixels high under the header: gray[3:0] open on its four bits,
 # two_bits_changed, then count[3:0]; a click on the counter's row opens it.
-click "$trace" 60 $((12 + 24 * 7 + 12))
-sleep 0.5
-shoot "$trace" "$trace_png"
-differing=$(compare -metric AE closed.png "$trace_png" null: 2>&1 || true)
-[ "${differing%% *}" -gt 0 ] || fail "the click did not open the bus"
+click_in "$trace" 60 $((12 + 24 * 7 + 12))
+wait_until window_changed_from "$trace" closed.png "$trace_png"
 rows=$(read_window "$trace")
 for row in "gray[3:0]" "count[3:0]" "count[3]" "count[0]" "previous[3:1]"; do
     expect_text "$rows" "$row"
@@ -79,6 +63,6 @@ vcd2fst "$saved" gray.fst >/dev/null || fail "vcd2fst cannot read the saved trac
 xdotool mousemove --window "$trace" 450 300 key Escape
 wait_until titled_window_gone '^trace of gray'
 
-click "$window" 480 457 # exit
+click_in "$window" 480 457 # exit
 wait "$pid" || fail "the window ended with status $?"
 echo "buses end-to-end run passed"

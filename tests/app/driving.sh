@@ -74,6 +74,23 @@ window_settled() {
     same_pictures settled-before.png "$2"
 }
 
+# Writes the picture of a window once it is drawn and nothing moves in it.
+shoot() { wait_until window_settled "$1" "$2"; }
+
+# True once the window has settled on a picture other than OLD, left in FILE.
+window_changed_from() {
+    window_settled "$1" "$3" && ! same_pictures "$2" "$3"
+}
+
+click_in() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+
+# Makes a new empty folder of that name under the current one, and goes into it.
+enter_fresh_folder() {
+    rm -rf "$1"
+    mkdir -p "$1"
+    cd "$1"
+}
+
 expect_text() {
     case "$1" in
     *"$2"*) ;;

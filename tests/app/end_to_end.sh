@@ -11,10 +11,7 @@ program=$1
 examples=$2
 screenshot=${3:-}
 
-work=$PWD/end_to_end
-rm -rf "$work"
-mkdir -p "$work"
-cd "$work"
+enter_fresh_folder end_to_end
 cp "$examples/counter4.blif" .
 
 # Command line: one message box, then status 0.

@@ -14,10 +14,7 @@ circuits=$2
 window_png=$3
 trace_png=$4
 
-work=$PWD/methods_end_to_end
-rm -rf "$work"
-mkdir -p "$work"
-cd "$work"
+enter_fresh_folder methods_end_to_end
 cp "$circuits/clean/s1423.blif" .
 
 # A 24-bit counter: `full` once all ones (16 million states away, far more than any machine
@@ -37,10 +34,6 @@ bits=24
     printf ' full\n%s 1\n.names one\n1\n.end\n' "$(printf '1%.0s' $(seq "$bits"))"
 } >counter.blif
 
-# Writes the window's picture, without the file's dates, so that it only changes with the
-# window, once it is drawn.
-shoot() { wait_until window_settled "$1" "$2"; }
-
 grab_progress() { import -window "$window" -crop 385x22+145+413 +repage "$1"; }
 progress_reads() {
     grab_progress progress1.png
@@ -52,7 +45,7 @@ progress_redrawn() {
     ! same_pictures progress1.png progress2.png
 }
 
-click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+click() { click_in "$window" "$1" "$2"; }
 
 load() {
     click 70 97
