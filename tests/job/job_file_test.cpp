@@ -1,8 +1,10 @@
 // The job file parser: sections, task-selected lines and blocks, the options it reads and
-// those it reports, and errors that name the file, the line and what was expected.
+// those it reports, errors that name the file, the line and what was expected; and which
+// statuses meet what a job expects.
 #include <gtest/gtest.h>
 
 #include "job/job_file.h"
+#include "job/job_run.h"
 
 namespace {
 
@@ -133,6 +135,29 @@ TEST(JobFile, SkipAndAppendFollowTheScript) {
     job.append = 2;
     EXPECT_EQ(job_script(job), job.script + "chformal -assert -cover -skip 3\n"
                                             "chformal -assert -cover -delay 2\n");
+}
+
+// A status meets `expect` when it names it; a shard of several that passes meets an
+// expected failure, which another shard may hold.
+TEST(JobFile, StatusesMeetWhatTheJobExpects) {
+    struct status_case {
+        std::vector<std::string> expect;
+        const char* status;
+        property_shard shard;
+        bool met;
+    };
+    const status_case cases[] = {
+        {{"pass"}, "PASS", {1, 1}, true},     {{"pass"}, "FAIL", {1, 1}, false},
+        {{"fail"}, "PASS", {1, 1}, false},    {{"fail"}, "PASS", {2, 3}, true},
+        {{"pass"}, "FAIL", {2, 3}, false},    {{"pass", "timeout"}, "TIMEOUT", {1, 1}, true},
+        {{"pass"}, "TIMEOUT", {1, 2}, false}, {{"error"}, "ERROR", {1, 1}, true},
+    };
+    for (const status_case& c : cases) {
+        job_description job;
+        job.expect = c.expect;
+        EXPECT_EQ(outcome_expected(job, c.status, c.shard), c.met)
+            << c.status << " in shard " << c.shard.index << "/" << c.shard.count;
+    }
 }
 
 } // namespace
