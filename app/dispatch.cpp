@@ -124,12 +124,13 @@ void show_trace(shell& run) {
     run.trace_view->show();
 }
 
-namespace {
 void give_window_back(shell& run) {
     run.ui.computing_box->hide();
     show_check_running(run.ui, false);
     show_last_check(run);
 }
+
+namespace {
 
 // The check ended: what it found is kept and told, or, on a model of the subset, the
 // program ends as the exploration would have ended it. A model of a standard format stays
@@ -141,8 +142,7 @@ void finish_check(shell& run) {
     if (message.empty()) {
         const check_outcome& outcome = check->outcome();
         const check_entry& entry = entry_of(request.check);
-        if (outcome.end_status >= 0 && request.method == check_method::explore &&
-            !run.model) {
+        if (outcome.end_status >= 0 && request.method == check_method::explore && !run.model) {
             // What the check told is already shown; the computing box stays until the end.
             const int status = outcome.end_status;
             check.reset();
@@ -214,6 +214,10 @@ void run_check(shell& run, const Fl_Widget* widget) {
 }
 
 void step_check(shell& run, int wait_milliseconds) {
+    if (job_running(run)) {
+        step_job(run, wait_milliseconds);
+        return;
+    }
     if (!run.check) {
         return;
     }
@@ -229,6 +233,10 @@ void step_check(shell& run, int wait_milliseconds) {
 }
 
 void stop_check(shell& run) {
+    if (job_running(run)) {
+        stop_job(run);
+        return;
+    }
     if (!run.check) {
         return;
     }

@@ -67,8 +67,13 @@ void load_model_file(shell& run, const std::string& path) {
     }
     if (!stopped.empty()) {
         reset(run, stopped);
-        return;
+    } else {
+        show_loaded_model(run, path, std::move(result));
     }
+    show_job_choice(run, path);
+}
+
+void show_loaded_model(shell& run, const std::string& path, blif_load_result result) {
     run.log_name = result.log_name;
     run.rst_name = result.rst_name;
     if (result.loaded || result.message == dependence_loop_message) {

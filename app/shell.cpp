@@ -52,7 +52,7 @@ bool loop_iteration(shell& run) {
     Fl::check();
     Fl_Widget* widget = Fl::readqueue();
     if (widget == nullptr) {
-        if (run.check) {
+        if (run.check || job_running(run)) {
             step_check(run, check_wait_milliseconds);
         } else {
             Fl::wait(idle_wait_seconds);
@@ -72,6 +72,10 @@ bool act_on_widget(shell& run, Fl_Widget* widget) {
         show_method_choice(ui);
     } else if (widget == ui.reset_choice) {
         choose_reset(run);
+    } else if (widget == ui.task_choice) {
+        choose_task(run);
+    } else if (widget == ui.job_button) {
+        start_job(run);
     } else if (widget == ui.stop_button) {
         stop_check(run);
     } else if (widget == ui.report_button) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/job_choice.h"
 #include "app/output_menu.h"
 #include "app/report_window.h"
 #include "app/reset_choice.h"
@@ -16,6 +17,7 @@
 #include "app/window.h"
 #include "automaton/automaton.h"
 #include "base/memory_watch.h"
+#include "blif/load.h"
 
 // Asks the user for a file (title, start directory, pattern, default name) and
 // returns the chosen path, or null when the user cancelled. The path stays
@@ -53,6 +55,7 @@ struct shell {
     std::string last_trace_title;
     std::unique_ptr<report_window> report_view; // created when first asked for
     std::unique_ptr<trace_window> trace_view;   // the trace shown last
+    std::unique_ptr<job_in_window> job;         // the loaded formal job; null for other models
 };
 
 // Readies the window and shows it in the no-model look.
@@ -78,13 +81,15 @@ bool act_on_widget(shell& run, Fl_Widget* widget);
 void load_model(shell& run);
 // Loads the model at path as a chosen one is loaded.
 void load_model_file(shell& run, const std::string& path);
+// Shows the model that a load gave, or tells why there is none and shows the no-model look.
+void show_loaded_model(shell& run, const std::string& path, blif_load_result result);
 
 // Starts the check of a check button on the picked output, with the chosen method, in
 // worker processes. Does nothing for another widget, while no output is picked, or for a
 // button the chosen method greys out.
 void run_check(shell& run, const Fl_Widget* widget);
 
-// Lets the running check go on for at most that long; once it ended, tells its outcome and
+// Lets the running check, or job, go on for at most that long; once it ended, tells its outcome and
 // gives the window back. A check of the exploration that ends the program ends it here.
 void step_check(shell& run, int wait_milliseconds);
 
@@ -95,5 +100,7 @@ void show_trace(shell& run);
 // Forgets the last check: a new model is being loaded.
 void forget_last_check(shell& run);
 
-// Ends the running check at once; the window goes back to the look it had before it.
+// Ends the running check, or job, at once; the window goes back to the look it had before it.
 void stop_check(shell& run);
+// Back to the look before a check or a job ran, with what the last one left.
+void give_window_back(shell& run);

@@ -84,6 +84,13 @@ wintrelvane_interface::wintrelvane_interface() {
     reset_choice->value(0);
     reset_choice->tooltip("the input held active for one step before the checks start\n"
                           "(! before an input active at 0); none: the design's own start");
+    task_choice = new Fl_Choice(20, 395, 115, 30, "task:");
+    task_choice->align(FL_ALIGN_TOP_LEFT);
+    task_choice->tooltip("the task of the job whose design is loaded");
+    task_choice->hide();
+    job_button = new Fl_Button(20, 265, 115, 35, "Run job");
+    job_button->tooltip("run the task's mode (bmc, prove or cover) on all its properties");
+    job_button->hide();
     load_button->shortcut(FL_CTRL + 'o');
     exit_button->shortcut(FL_CTRL + 'q');
     window->end();
@@ -112,6 +119,9 @@ b_automaton* clear(wintrelvane_interface& ui) {
     ui.reset_choice->clear();
     ui.reset_choice->add("none");
     ui.reset_choice->value(0);
+    ui.task_choice->hide();
+    ui.task_choice->clear();
+    ui.job_button->hide();
     return nullptr;
 }
 
@@ -158,7 +168,8 @@ void show_check_running(wintrelvane_interface& ui, bool running) {
     for (Fl_Widget* widget :
          {static_cast<Fl_Widget*>(ui.load_button), static_cast<Fl_Widget*>(ui.exit_button),
           static_cast<Fl_Widget*>(ui.output_choice), static_cast<Fl_Widget*>(ui.method_choice),
-          static_cast<Fl_Widget*>(ui.depth_input), static_cast<Fl_Widget*>(ui.reset_choice)}) {
+          static_cast<Fl_Widget*>(ui.depth_input), static_cast<Fl_Widget*>(ui.reset_choice),
+          static_cast<Fl_Widget*>(ui.task_choice), static_cast<Fl_Widget*>(ui.job_button)}) {
         if (running) {
             widget->deactivate();
         } else {

@@ -45,14 +45,18 @@ struct wintrelvane_interface {
     Fl_Button* report_button;
     Fl_Button* trace_button;
     Fl_Choice* reset_choice; // none, or the input held active before the checks start
+    // Shown for a formal job only: the task whose design is loaded (when it has several),
+    // and the button that runs the task's mode on all its properties.
+    Fl_Choice* task_choice;
+    Fl_Button* job_button;
 
     // The seven check buttons in the order in which they are shown and hidden.
     std::array<Fl_Button*, 7> check_buttons() const;
 };
 
 // Back to the no-model look: the choice hidden and emptied, the check buttons hidden, the
-// file field emptied and the reset choice at none alone. Returns the automaton pointer the caller
-// keeps, always null.
+// file field emptied, the reset choice at none alone and the job's widgets hidden. Returns the
+// automaton pointer the caller keeps, always null.
 b_automaton* clear(wintrelvane_interface& ui);
 
 // Shows the seven check buttons once an output has been picked.

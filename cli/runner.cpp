@@ -18,6 +18,7 @@
 #include "base/message.h"
 #include "base/process.h"
 #include "base/stop_request.h"
+#include "cli/job_results.h"
 #include "cli/model_warnings.h"
 #include "cli/progress.h"
 #include "cli/witness_file.h"
@@ -141,7 +142,9 @@ int run_checks(const batch_run& batch) {
     const cli_options& options = batch.options;
     std::ostream& err = batch.err;
     if (fs::path(options.model).extension() == ".sby") {
-        return run_job_file(options.model, options.task, {options.shard, options.shards}, batch.out,
+        const job_report report =
+            options.json ? json_report(batch.out, err) : text_report(batch.out);
+        return run_job_file(options.model, options.task, {options.shard, options.shards}, report,
                             err);
     }
     std::string environment_error;

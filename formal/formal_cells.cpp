@@ -30,14 +30,17 @@ std::string quoted_value(const std::string& line) {
     return line.substr(open + 1, close - open - 1);
 }
 
-// yosys names the registers of a statement "$formal$f.sv:6$2_EN"; those of a statement
-// clocked by $global_clock are its only latches without a clock. Returns the place, or "".
+// yosys names the registers of a statement "$formal$f.sv:6$2_EN", and those of its $past
+// "$past$f.sv:6$3$0"; those of a statement clocked by $global_clock are its only latches
+// without a clock. Returns the place, or "".
 std::string formal_place(const std::string& latch_output) {
-    const std::string prefix = "$formal$";
-    if (latch_output.compare(0, prefix.size(), prefix) != 0)
-        return "";
-    const std::size_t end = latch_output.find('$', prefix.size());
-    return source_place(latch_output.substr(prefix.size(), end - prefix.size()));
+    for (const std::string prefix : {"$formal$", "$past$"}) {
+        if (latch_output.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::size_t end = latch_output.find('$', prefix.size());
+        return source_place(latch_output.substr(prefix.size(), end - prefix.size()));
+    }
+    return "";
 }
 
 void note_clock(const std::vector<std::string>& words, formal_blif& result) {
@@ -135,8 +138,12 @@ formal_blif take_formal_cells(const std::string& blif) {
             result.blif += "\n";
             continue;
         }
-        if (directive == ".latch")
+        if (directive == ".latch" && words.size() >= 3) {
             note_global_clock(words, result);
+            const bool clocked = words.size() >= 5;
+            result.latches.push_back(
+                {number, clocked ? words[3] + " " + words[4] : "", formal_place(words[2])});
+        }
         result.blif += line + "\n";
     }
     return result;

@@ -26,6 +26,14 @@ struct formal_blif {
     // The clocks of the latches ("re clk") in the order met, each with the place of the
     // first statement it clocks (empty when it clocks none).
     std::vector<std::pair<std::string, std::string>> clocks;
+    // Every latch: its line in the text, its clock ("re clk"; empty for none) and, for a
+    // register that yosys made for a statement ($formal$..., $past$...), its place.
+    struct latch {
+        int line = 0;
+        std::string clock;
+        std::string place;
+    };
+    std::vector<latch> latches;
 };
 
 formal_blif take_formal_cells(const std::string& blif);

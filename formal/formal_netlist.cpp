@@ -6,6 +6,8 @@
 #include <set>
 #include <tuple>
 
+#include "formal/refused_statements.h"
+
 namespace {
 
 std::string port(const formal_cell& cell, const std::string& name) {
@@ -29,17 +31,6 @@ std::tuple<std::string, long, long> source_order(const formal_cell& cell) {
 
 bool labelled(const formal_cell& cell) {
     return !cell.name.empty() && cell.name[0] != '$';
-}
-
-std::string refusal_of(const formal_cell& cell) {
-    const std::string statement =
-        source_place(cell.source) + ": " + (labelled(cell) ? cell.name + ": " : "");
-    const char* only = ": only safety assertions, assumptions and covers are read";
-    if (cell.type == "$live")
-        return statement + "a liveness property is not checked" + only;
-    if (cell.type == "$fair")
-        return statement + "a fairness assumption is not read" + only;
-    return statement + cell.type + " is not read" + only;
 }
 
 class formal_builder {
@@ -129,11 +120,8 @@ formal_netlist_result add_formal_cells(netlist& model, const formal_blif& formal
     });
     formal_builder builder(model);
     for (const formal_cell& cell : cells) {
-        const bool read = cell.type == "$assert" || cell.type == "$assume" ||
-                          cell.type == "$cover" || cell.type == "$anyconst" ||
-                          cell.type == "$anyseq" || cell.type == "$initstate";
-        if (!read) {
-            result.refusal = refusal_of(cell);
+        if (!is_read_cell(cell.type)) {
+            result.refusal = statement_refusal(cell);
             return result;
         }
         builder.add(cell, result);

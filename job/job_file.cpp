@@ -273,25 +273,23 @@ private:
             (name == "depth"    ? job.depth
              : name == "append" ? job.append
                                 : job.skip) = std::atoi(value.c_str());
-            if (name != "depth" && std::atoi(value.c_str()) != 0)
-                job.notes.push_back(file_ + ":" + std::to_string(line.number) + ": option " + name +
-                                    " is read but not applied: traces end where they "
-                                    "fail, and every step is checked");
         } else if (name == "expect") {
             std::string list;
             for (std::size_t k = 1; k < words.size(); ++k)
                 list += words[k];
             std::replace(list.begin(), list.end(), ',', ' ');
             job.expect = words_of(list);
-            static const std::set<std::string> statuses = {"pass", "fail", "unknown", "error"};
+            static const std::set<std::string> statuses = {"pass", "fail", "unknown", "error",
+                                                           "timeout"};
             for (const std::string& status : job.expect) {
                 if (!statuses.count(status))
-                    return fail(line.number, "expected pass, fail, unknown or error after "
-                                             "'expect', found '" +
+                    return fail(line.number, "expected pass, fail, unknown, error or timeout "
+                                             "after 'expect', found '" +
                                                  status + "'");
             }
             if (job.expect.empty())
-                return fail(line.number, "expected pass, fail, unknown or error after 'expect'");
+                return fail(line.number,
+                            "expected pass, fail, unknown, error or timeout after 'expect'");
         } else if (name == "multiclock") {
             if (value != "off")
                 return fail(line.number,
@@ -343,6 +341,11 @@ private:
         for (const std::string& engine : engines)
             job.notes.push_back("engines: " + engine + " replaced by trelvane's " +
                                 methods[static_cast<int>(job.mode)]);
+        if (job.mode == job_mode::prove && job.skip > 0) {
+            job.notes.push_back(file_ + ": option skip applies to modes bmc and cover: a proof "
+                                        "checks every step");
+            job.skip = 0;
+        }
         return true;
     }
 
@@ -358,6 +361,17 @@ private:
 
 job_read read_job_file(const std::string& text, const std::string& file, const std::string& task) {
     return job_parser(text, file).read(task);
+}
+
+std::string job_script(const job_description& job) {
+    std::string script = job.script;
+    // yosys gates the statements itself: a skipped step enables no assertion or cover, and
+    // an appended one checks, `append` steps later, what the statement saw.
+    if (job.skip > 0)
+        script += "chformal -assert -cover -skip " + std::to_string(job.skip) + "\n";
+    if (job.append > 0)
+        script += "chformal -assert -cover -delay " + std::to_string(job.append) + "\n";
+    return script;
 }
 
 const char* job_mode_name(job_mode mode) {

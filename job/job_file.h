@@ -16,8 +16,9 @@ struct job_description {
     job_mode mode = job_mode::bmc;
     int depth = 20;                          // bmc and cover: the most steps of a run
     std::vector<std::string> expect{"pass"}; // statuses the run may end with
-    double timeout = 0;                      // seconds for the whole job, 0 for none
-    // Steps added after a failure, first steps left unchecked: read, noted, not applied.
+    double timeout = 0;                      // seconds for the whole task, 0 for none
+    // Steps a trace goes on after the failure or the cover it shows, keeping the
+    // assumptions; and first steps in which no assertion or cover is checked (bmc, cover).
     int append = 0;
     int skip = 0;
     std::vector<std::string> notes; // what is read and ignored, one line each
@@ -40,6 +41,10 @@ struct job_read {
 // `text` is the file's content, `file` its name in messages; `task` the one task to read,
 // empty for all.
 job_read read_job_file(const std::string& text, const std::string& file, const std::string& task);
+
+// The job's script, then the steps that apply its options skip and append to the formal
+// statements of the design it leaves.
+std::string job_script(const job_description& job);
 
 // "bmc", "prove" or "cover".
 const char* job_mode_name(job_mode mode);

@@ -1,12 +1,16 @@
 // One mode per task: bmc asks each assertion for no failing run up to the depth, prove for
-// a proof by IC3, cover for a run reaching each cover within the depth.
+// a proof by IC3, cover for a run reaching each cover within the depth. The job's timeout
+// is for the whole task: when it runs out, the properties not yet answered are UNKNOWN and
+// the task ends with TIMEOUT, unless an assertion already failed.
 #include "job/job_run.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <system_error>
 
 #include "formal/assumptions.h"
@@ -16,6 +20,11 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+double steady_seconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
 
 std::string file_text(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -61,36 +70,50 @@ mode_question question_of(job_mode mode) {
     return {property_kind::assertion, check_kind::always_true, check_method::bmc};
 }
 
-// The line of one property and its share of the task's status: 0 pass, 1 unknown, 2 fail.
-int judge(const check_outcome& outcome, const model_property& property, const job_description& job,
-          const std::string& vcd, std::string& line) {
-    line = property.name + "  " + property_kind_name(property.kind) + " " + property.source + "  ";
+// The verdict of one outcome, and its share of the task's status: 0 pass, 1 unknown, 2 fail.
+int judge(const check_outcome& outcome, const job_description& job, job_verdict& verdict) {
     const bool trace = outcome.trace_steps >= 0 && outcome.stopped.empty();
-    const std::string waveform = trace && fs::exists(vcd) ? "  " + vcd : "";
+    if (!trace || !fs::exists(verdict.vcd))
+        verdict.vcd.clear();
     if (!outcome.stopped.empty()) {
-        line += "UNKNOWN  " + outcome.stopped;
+        verdict.verdict = "UNKNOWN";
+        verdict.detail = outcome.stopped;
         return 1;
     }
-    if (property.kind == property_kind::cover) {
+    verdict.trace_steps = outcome.trace_steps;
+    verdict.bounded = outcome.bounded;
+    const std::string steps =
+        std::to_string(outcome.trace_steps) + " steps" +
+        (trace && job.append > 0 ? " (" + std::to_string(job.append) + " appended)"
+                                 : std::string());
+    if (trace)
+        verdict.appended = job.append;
+    if (verdict.property.kind == property_kind::cover) {
         if (outcome.verified) {
-            line += "REACHED  trace " + std::to_string(outcome.trace_steps) + " steps" + waveform;
+            verdict.verdict = "REACHED";
+            verdict.detail = "trace " + steps;
             return 0;
         }
-        line += outcome.bounded >= 0
-                    ? "UNREACHED  within " + std::to_string(outcome.bounded) + " steps"
-                    : "UNREACHABLE  invariant " + std::to_string(outcome.invariant_clauses) +
-                          " clauses";
+        verdict.verdict = outcome.bounded >= 0 ? "UNREACHED" : "UNREACHABLE";
+        verdict.detail =
+            outcome.bounded >= 0
+                ? "within " + std::to_string(outcome.bounded) + " steps"
+                : "invariant " + std::to_string(outcome.invariant_clauses) + " clauses";
         return 2;
     }
     if (outcome.bounded >= 0) {
-        line += "PASS  no failure up to " + std::to_string(outcome.bounded) + " steps";
+        verdict.verdict = "PASS";
+        verdict.detail = "no failure up to " + std::to_string(outcome.bounded) + " steps";
         return job.mode == job_mode::prove ? 1 : 0;
     }
     if (outcome.verified) {
-        line += "PASS  proved, invariant " + std::to_string(outcome.invariant_clauses) + " clauses";
+        verdict.verdict = "PASS";
+        verdict.detail =
+            "proved, invariant " + std::to_string(outcome.invariant_clauses) + " clauses";
         return 0;
     }
-    line += "FAIL  trace " + std::to_string(outcome.trace_steps) + " steps" + waveform;
+    verdict.verdict = "FAIL";
+    verdict.detail = "trace " + steps;
     return 2;
 }
 
@@ -104,12 +127,46 @@ std::vector<int> in_shard(const std::vector<int>& items, property_shard shard) {
     return kept;
 }
 
-std::string run_job(const job_description& job, const std::string& folder, property_shard shard,
-                    std::ostream& out, std::ostream& err) {
-    const auto done = [&out](const std::string& status) {
-        out << "DONE (" << status << ")" << std::endl;
-        return status;
+std::string verdict_line(const job_verdict& verdict) {
+    return verdict.property.name + "  " + property_kind_name(verdict.property.kind) + " " +
+           verdict.property.source + "  " + verdict.verdict + "  " + verdict.detail +
+           (verdict.vcd.empty() ? "" : "  " + verdict.vcd);
+}
+
+job_report text_report(std::ostream& out) {
+    job_report report;
+    report.begin = [&out](const job_description& job) {
+        if (!job.task.empty())
+            out << "task " << job.task << " (" << job_mode_name(job.mode) << ")" << std::endl;
     };
+    report.property = [&out](const job_description&, const job_verdict& verdict) {
+        out << verdict_line(verdict) << std::endl;
+    };
+    report.done = [&out](const job_description&, const std::string& status) {
+        out << "DONE (" << status << ")" << std::endl;
+    };
+    return report;
+}
+
+struct job_session::state {
+    blif_load_result model;
+    worker_setup setup;
+    supervision plan;
+    std::vector<job_verdict> asked; // by task, property and waveform filled in
+    std::size_t answered = 0;
+    int worst = 0;
+    double deadline = 0; // steady seconds; 0 for none
+    std::unique_ptr<stepped_supervision> run;
+};
+
+job_session::job_session(const job_description& job, const std::string& folder,
+                         property_shard shard, const job_report& report, std::ostream& err)
+    : job_(job), report_(report), state_(std::make_unique<state>()) {
+    state& s = *state_;
+    if (job.timeout > 0)
+        s.deadline = steady_seconds() + job.timeout;
+    if (report_.begin)
+        report_.begin(job);
     for (const std::string& note : job.notes)
         err << note << '\n';
     std::error_code error;
@@ -120,80 +177,160 @@ std::string run_job(const job_description& job, const std::string& folder, prope
     if (error) {
         err << job.file << ": cannot create the folder " << folder << ": " << error.message()
             << '\n';
-        return done("ERROR");
+        finish("ERROR");
+        return;
     }
-    blif_load_result model = load_job_design(job, (fs::path(folder) / "design").string());
-    std::string problem = model.loaded ? "" : model.message;
-    if (problem.empty() && !assumptions_hold_at_start(*model.automaton))
+    s.model = load_job_design(job, (fs::path(folder) / "design").string());
+    std::string problem = s.model.loaded ? "" : s.model.message;
+    if (problem.empty() && !assumptions_hold_at_start(*s.model.automaton))
         problem = job.file + ": " + contradicting_assumptions_message;
     if (!problem.empty()) {
         err << problem << '\n';
-        return done("ERROR");
+        finish("ERROR");
+        return;
     }
 
     const mode_question question = question_of(job.mode);
-    worker_setup setup;
-    setup.automaton = model.automaton.get();
-    setup.output_names.assign(model.output_names.begin(), model.output_names.end());
-    setup.depth = job.depth;
-    setup.scope = "design";
-    setup.time_message = "time limit of the job reached";
+    s.setup.automaton = s.model.automaton.get();
+    s.setup.output_names.assign(s.model.output_names.begin(), s.model.output_names.end());
+    // The steps appended after a failure or a cover come on top of the depth.
+    s.setup.depth = job.depth + (job.mode == job_mode::prove ? 0 : job.append);
+    s.setup.scope = "design";
     // The properties in the order of their places, as the design lists them.
-    std::vector<int> order(model.output_names.size());
+    std::vector<int> order(s.model.output_names.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = static_cast<int>(i);
-    std::stable_sort(order.begin(), order.end(), [&model](int a, int b) {
-        return place_order(property_of_output(model, a)) <
-               place_order(property_of_output(model, b));
+    std::stable_sort(order.begin(), order.end(), [&s](int a, int b) {
+        return place_order(property_of_output(s.model, a)) <
+               place_order(property_of_output(s.model, b));
     });
     order.erase(
         std::remove_if(order.begin(), order.end(),
-                       [&](int i) { return property_of_output(model, i).kind != question.kind; }),
+                       [&](int i) { return property_of_output(s.model, i).kind != question.kind; }),
         order.end());
     if (order.empty()) {
         err << job.file << ": the design has no " << property_kind_name(question.kind)
             << "s for mode " << job_mode_name(job.mode) << '\n';
-        return done(job.mode == job_mode::cover ? "ERROR" : "PASS");
+        finish(job.mode == job_mode::cover ? "ERROR" : "PASS");
+        return;
     }
-    std::vector<model_property> asked;
     for (int i : in_shard(order, shard)) {
-        const model_property property = property_of_output(model, i);
+        job_verdict verdict;
+        verdict.property = property_of_output(s.model, i);
+        verdict.engine = method_name(question.method);
         batch_task task;
         task.output_index = i;
         task.check = question.check;
-        const std::string stem = (fs::path(folder) / file_name_of(property.name)).string();
+        const std::string stem = (fs::path(folder) / file_name_of(verdict.property.name)).string();
         task.report = stem + ".rst";
         task.vcd = stem + ".vcd";
-        setup.tasks.push_back(task);
-        asked.push_back(property);
+        verdict.vcd = task.vcd;
+        s.setup.tasks.push_back(task);
+        s.asked.push_back(verdict);
     }
-    if (asked.empty())
-        return done("PASS"); // more shards than properties: this one has none
-    supervision plan;
-    plan.lanes = {question.method};
-    plan.timeout = job.timeout;
-    plan.ranges.emplace_back(0, static_cast<int>(setup.tasks.size()));
-    int worst = 0;
-    plan.on_outcome = [&](int task, int, const check_outcome& outcome) {
-        std::string line;
-        const batch_task& t = setup.tasks[static_cast<std::size_t>(task)];
-        worst = std::max(worst,
-                         judge(outcome, asked[static_cast<std::size_t>(task)], job, t.vcd, line));
+    if (s.asked.empty()) {
+        finish("PASS"); // more shards than properties: this one has none
+        return;
+    }
+    s.plan.lanes = {question.method};
+    s.plan.ranges.emplace_back(0, static_cast<int>(s.setup.tasks.size()));
+    s.plan.on_outcome = [this, &err](int task, int, const check_outcome& outcome) {
+        state& t = *state_;
+        job_verdict& verdict = t.asked[static_cast<std::size_t>(task)];
+        t.worst = std::max(t.worst, judge(outcome, job_, verdict));
         if (outcome.internal_error)
             err << outcome.stopped << '\n';
-        out << line << std::endl;
+        t.answered = static_cast<std::size_t>(task) + 1;
+        report_.property(job_, verdict);
     };
-    const std::string stopped = supervise(setup, plan);
-    if (!stopped.empty()) {
-        err << job.file << ": " << stopped << '\n';
-        return done("ERROR");
+    s.run = std::make_unique<stepped_supervision>(s.setup, s.plan);
+}
+
+job_session::~job_session() = default;
+
+void job_session::finish(const std::string& status) {
+    state_->run.reset();
+    status_ = status;
+    if (report_.done)
+        report_.done(job_, status);
+}
+
+void job_session::give_unknown(const std::string& reason) {
+    state& s = *state_;
+    s.run.reset();
+    for (std::size_t k = s.answered; k < s.asked.size(); ++k) {
+        job_verdict& verdict = s.asked[k];
+        verdict.verdict = "UNKNOWN";
+        verdict.detail = reason;
+        verdict.vcd.clear();
+        report_.property(job_, verdict);
+    }
+    s.answered = s.asked.size();
+    s.worst = std::max(s.worst, 1);
+}
+
+bool job_session::step(int wait_milliseconds) {
+    if (!status_.empty())
+        return true;
+    state& s = *state_;
+    const double now = steady_seconds();
+    const bool late = s.deadline > 0 && now >= s.deadline;
+    if (!late) {
+        const double left = s.deadline > 0 ? (s.deadline - now) * 1000 : wait_milliseconds;
+        const int wait = static_cast<int>(std::min<double>(wait_milliseconds, left));
+        if (!s.run->step(std::max(wait, 0))) {
+            if (s.deadline == 0 || steady_seconds() < s.deadline)
+                return false;
+        } else if (!s.run->error().empty()) {
+            give_unknown(s.run->error());
+            finish("ERROR");
+            return true;
+        }
+    }
+    if (s.answered < s.asked.size()) {
+        give_unknown("time limit of the job reached");
+        finish(s.worst == 2 ? "FAIL" : "TIMEOUT");
+        return true;
     }
     const char* statuses[] = {"PASS", "UNKNOWN", "FAIL"};
-    return done(statuses[worst]);
+    finish(statuses[s.worst]);
+    return true;
+}
+
+void job_session::stop(const std::string& reason) {
+    if (!status_.empty())
+        return;
+    give_unknown(reason);
+    finish(state_->worst == 2 ? "FAIL" : "UNKNOWN");
+}
+
+std::string run_job(const job_description& job, const std::string& folder, property_shard shard,
+                    const job_report& report, std::ostream& err) {
+    job_session session(job, folder, shard, report, err);
+    while (!session.step(200)) {
+    }
+    return session.status();
+}
+
+std::string job_folder(const std::string& path, const job_description& job) {
+    const fs::path stem = fs::path(path).parent_path() / fs::path(path).stem();
+    return job.task.empty() ? stem.string() : stem.string() + "_" + job.task;
+}
+
+bool outcome_expected(const job_description& job, const std::string& status, property_shard shard) {
+    std::string outcome = status;
+    std::transform(outcome.begin(), outcome.end(), outcome.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const auto expected = [&job](const char* word) {
+        return std::find(job.expect.begin(), job.expect.end(), word) != job.expect.end();
+    };
+    if (shard.count > 1 && outcome == "pass" && expected("fail"))
+        return true;
+    return expected(outcome.c_str());
 }
 
 int run_job_file(const std::string& path, const std::string& task, property_shard shard,
-                 std::ostream& out, std::ostream& err) {
+                 const job_report& report, std::ostream& err) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         err << "trelvane-check: cannot read the job file " << path << '\n';
@@ -204,17 +341,9 @@ int run_job_file(const std::string& path, const std::string& task, property_shar
         err << read.error << '\n';
         return 2;
     }
-    const fs::path stem = fs::path(path).parent_path() / fs::path(path).stem();
     int status = 0;
     for (const job_description& job : read.jobs) {
-        if (!job.task.empty())
-            out << "task " << job.task << " (" << job_mode_name(job.mode) << ")" << std::endl;
-        const std::string folder =
-            job.task.empty() ? stem.string() : stem.string() + "_" + job.task;
-        std::string outcome = run_job(job, folder, shard, out, err);
-        std::transform(outcome.begin(), outcome.end(), outcome.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (std::find(job.expect.begin(), job.expect.end(), outcome) == job.expect.end())
+        if (!outcome_expected(job, run_job(job, job_folder(path, job), shard, report, err), shard))
             status = 1;
     }
     return status;

@@ -41,7 +41,8 @@ blif_load_result load_job_design(const job_description& job, const std::string& 
                               : gather_files(job, sources.path());
     yosys_blif converted;
     if (problem.empty())
-        converted = script_to_blif(job.script, sources.path().string(), job.file + " [script]");
+        converted =
+            script_to_blif(job_script(job), sources.path().string(), job.file + " [script]");
     else
         converted.message = problem;
     return load_yosys_output(path, converted);

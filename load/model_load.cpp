@@ -10,8 +10,10 @@
 #include <unordered_map>
 
 #include "aiger/load.h"
+#include "base/message.h"
 #include "formal/formal_cells.h"
 #include "formal/formal_netlist.h"
+#include "formal/refused_statements.h"
 #include "job/job_file.h"
 #include "load/job_design.h"
 #include "load/scanner_subset.h"
@@ -93,7 +95,10 @@ blif_load_result load_yosys_output(const std::string& path, const yosys_blif& co
     std::ofstream(result.log_name) << converted.log;
     if (!converted.written)
         return refused(std::move(result), converted.message);
-    const formal_blif formal = take_formal_cells(converted.blif);
+    const kept_statements kept = without_refused_statements(take_formal_cells(converted.blif));
+    for (const std::string& warning : kept.warnings)
+        fl_show_Smessages(warning);
+    const formal_blif& formal = kept.formal;
     return load_standard_blif(path + " (BLIF from yosys)", formal.blif, std::move(result), &formal);
 }
 

@@ -53,7 +53,7 @@ void ShellTest::pick(int index) {
 
 bool ShellTest::press(Fl_Widget* widget) {
     const bool going_on = act_on_widget(run, widget);
-    while (run.check) {
+    while (run.check || job_running(run)) {
         step_check(run, 20);
     }
     return going_on;

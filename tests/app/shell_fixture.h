@@ -31,8 +31,8 @@ protected:
     void load(const std::optional<std::string>& path);
     // Picks the output of the index in the output choice.
     void pick(int index);
-    // Hands the widget to the loop as if it came out of FLTK's queue, and lets a check it
-    // started run to its end; false ends the run.
+    // Hands the widget to the loop as if it came out of FLTK's queue, and lets a check or a
+    // job it started run to its end; false ends the run.
     bool press(Fl_Widget* widget);
 
     void expect_no_model_look();

@@ -309,6 +309,75 @@ TEST_F(LastCheck, AJobsAssertionIsRefutedAndItsTraceShown) {
                 testing::StartsWith("output c_three exists as true: \n\n PROPERTY VERIFIED!"));
 }
 
+// Every task of every example job, chosen and run in the window, ends with a status its
+// `expect` names; the report holds its lines and the trace button shows the first trace.
+// A model of the subset shows none of the job's widgets.
+TEST_F(LastCheck, AJobsTasksAreChosenAndRunOnAllTheirProperties) {
+    load(write_model("verdicts.blif", verdicts_model));
+    EXPECT_FALSE(run.ui.task_choice->visible());
+    EXPECT_FALSE(run.ui.job_button->visible());
+
+    fs::copy(fs::path(TRELVANE_SOURCE_DIR) / "examples/formal", fs::path(folder) / "formal");
+    for (const char* job :
+         {"contradiction", "decade", "fifo", "modulo", "password", "ring", "river"}) {
+        load(folder + "/formal/" + job + ".sby");
+        ASSERT_TRUE(run.job) << job;
+        EXPECT_TRUE(run.ui.job_button->visible());
+        const std::size_t tasks = run.job->tasks.size();
+        EXPECT_EQ(run.ui.task_choice->visible() != 0, tasks > 1) << job;
+        for (std::size_t task = 0; task < tasks; ++task) {
+            if (tasks > 1) {
+                run.ui.task_choice->value(static_cast<int>(task));
+                press(run.ui.task_choice);
+                ASSERT_TRUE(run.job) << job;
+                ASSERT_EQ(run.job->chosen, static_cast<int>(task));
+            }
+            const job_description& chosen = run.job->tasks[task];
+            messages.clear();
+            press(run.ui.job_button);
+            ASSERT_EQ(messages.size(), 1u) << job << " " << chosen.task;
+            const std::string& told = messages[0].text;
+            const std::size_t open = told.find("DONE (");
+            ASSERT_NE(open, std::string::npos) << told;
+            std::string status = told.substr(open + 6, told.find(')', open) - open - 6);
+            const std::string shown = status;
+            std::transform(status.begin(), status.end(), status.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            EXPECT_THAT(chosen.expect, testing::Contains(status)) << job << " " << chosen.task;
+            EXPECT_THAT(file_text(run.last_report), testing::HasSubstr("DONE (" + shown + ")\n"));
+        }
+    }
+
+    load(folder + "/formal/decade.sby");
+    run.ui.task_choice->value(3); // bug: bmc refutes the assertion
+    press(run.ui.task_choice);
+    press(run.ui.job_button);
+    EXPECT_THAT(file_text(run.last_report),
+                testing::HasSubstr("a_max  assertion decade.sv:11  FAIL  trace 11 steps"));
+    ASSERT_TRUE(run.ui.trace_button->active());
+    press(run.ui.trace_button);
+    ASSERT_NE(run.trace_view, nullptr);
+    ASSERT_TRUE(run.trace_view->readable()) << run.last_trace;
+    EXPECT_EQ(run.trace_view->rows().front(), "a_max");
+
+    // Stop ends the job at once, as it ends a check: what is not answered is UNKNOWN.
+    load(write_model("slow.sby", "[options]\nmode bmc\ndepth 100000\n[script]\n"
+                                 "read -formal fifo.sv\nprep -top fifo\n[files]\n"
+                                 "formal/fifo.sv\n"));
+    messages.clear();
+    act_on_widget(run, run.ui.job_button);
+    ASSERT_TRUE(job_running(run));
+    EXPECT_FALSE(run.ui.load_button->active());
+    step_check(run, 20);
+    press(run.ui.stop_button);
+    EXPECT_FALSE(job_running(run));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(run.ui.load_button->active());
+    EXPECT_THAT(file_text(run.last_report),
+                testing::HasSubstr("a_grows  assertion fifo.sv:33  UNKNOWN  stopped by the user\n"
+                                   "DONE (UNKNOWN)\n"));
+}
+
 TEST_F(LastCheck, AReportThatIsGoneIsSaidToBe) {
     load(write_model("verdicts.blif", verdicts_model));
     pick(0);

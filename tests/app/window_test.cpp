@@ -56,6 +56,9 @@ const widget_row rows[] = {
     {"trace_button", [](auto& ui) { return ui.trace_button; }, 540, 440, 130, 35, "Show trace", 0,
      14},
     {"reset_choice", [](auto& ui) { return ui.reset_choice; }, 20, 330, 115, 30, "reset:", 0, 14},
+    // Shown for a formal job only.
+    {"task_choice", [](auto& ui) { return ui.task_choice; }, 20, 395, 115, 30, "task:", 0, 14},
+    {"job_button", [](auto& ui) { return ui.job_button; }, 20, 265, 115, 35, "Run job", 0, 14},
 };
 
 TEST(Window, WidgetsAreCreatedInOrderWithTheirPlaceSizeAndLabel) {

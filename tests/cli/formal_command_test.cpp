@@ -109,6 +109,40 @@ TEST_F(CheckCommand, StatementsThatCannotBeReadAreRefusedByTheirPlace) {
     }
 }
 
+// Beside another assertion, a statement that is not read is left out with a warning that
+// names it, together with the registers yosys made for it: the second clock goes with it.
+TEST_F(CheckCommand, StatementsNotReadAreSkippedBesideOtherProperties) {
+    struct skip_case {
+        const char* body;
+        const char* warning;
+    };
+    const std::vector<skip_case> cases = {
+        {"  always @(posedge clk) l_live: assert property (s_eventually q);\n",
+         "refused.sv:4: l_live: a liveness property is not checked: only safety assertions, "
+         "assumptions and covers are read; skipped: the design has other properties\n"},
+        {"  always @($global_clock) assert (q == a);\n",
+         "refused.sv:4: a statement clocked by $global_clock is not read; skipped: the design "
+         "has other properties\n"},
+        {"  always @(posedge a) a_other: assert (q == $past(q));\n",
+         "refused.sv:4: a statement clocked by re a while the design is clocked by re clk: the "
+         "design is read with one clock; skipped: the design has other properties\n"},
+    };
+    for (const skip_case& c : cases) {
+        write_file(dir / "refused.sv",
+                   std::string("module refused(input clk, input a, output reg q);\n"
+                               "  always @(posedge clk) q <= a;\n"
+                               "`ifdef FORMAL\n") +
+                       c.body +
+                       "  always @(posedge clk) a_kept: assert (q || !q);\n"
+                       "`endif\nendmodule\n");
+        const command_result result = run({"--method", "ic3", "refused.sv"});
+        EXPECT_EQ(result.status, 0) << c.body << result.err;
+        EXPECT_EQ(result.err.rfind(c.warning, 0), 0u) << result.err;
+        EXPECT_NE(result.out.find("a_kept "), std::string::npos) << result.out;
+        EXPECT_EQ(result.out.find("refused.sv:4"), std::string::npos) << result.out;
+    }
+}
+
 TEST_F(CheckCommand, ReachedCoversAndFailedAssertionsGiveWaveformsThatLoad) {
     write_file(dir / "overflow.sv", "module overflow(input clk, input up, output reg [2:0] n);\n"
                                     "  initial n = 0;\n"

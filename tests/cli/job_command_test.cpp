@@ -3,9 +3,11 @@
 // like the job, runs one task with --task, and refuses a job file it cannot read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <sstream>
 
 #include "command_fixture.h"
 
@@ -137,6 +139,86 @@ TEST_F(CheckCommand, JobsThatCannotRunSayWhy) {
     EXPECT_EQ(broken.status, 1);
     EXPECT_NE(broken.err.find("yosys could not read broken.sby [script]:"), std::string::npos)
         << broken.err;
+}
+
+// skip leaves the first steps unchecked, append lengthens the trace after the failure or
+// the cover, both as yosys's chformal gates the statements; the depth counts before append.
+TEST_F(CheckCommand, SkipAndAppendMoveWhereTracesEnd) {
+    write_file(dir / "formal/options.sby", "[tasks]\nskipped\nappended\nbug_skipped\n"
+                                           "[options]\nskipped: mode cover\n"
+                                           "appended bug_skipped: mode bmc\n"
+                                           "skip 12\nappended: skip 0\nappended: append 3\n"
+                                           "depth 24\nexpect pass,fail\n"
+                                           "[script]\nskipped: read -formal decade.sv\n"
+                                           "~skipped: read -formal -DLATE_WRAP decade.sv\n"
+                                           "prep -top decade\n[files]\ndecade.sv\n");
+    const command_result result = run({"formal/options.sby"});
+    EXPECT_EQ(result.out, "task skipped (cover)\n"
+                          "c_nine  cover decade.sv:12  REACHED  trace 13 steps  "
+                          "formal/options_skipped/c_nine.vcd\n"
+                          "DONE (PASS)\n"
+                          "task appended (bmc)\n"
+                          "a_max  assertion decade.sv:11  FAIL  trace 14 steps (3 appended)  "
+                          "formal/options_appended/a_max.vcd\n"
+                          "DONE (FAIL)\n"
+                          "task bug_skipped (bmc)\n"
+                          "a_max  assertion decade.sv:11  FAIL  trace 13 steps  "
+                          "formal/options_bug_skipped/a_max.vcd\n"
+                          "DONE (FAIL)\n");
+    EXPECT_EQ(result.status, 0) << result.err;
+}
+
+// The timeout is the whole task's: what is not answered then is UNKNOWN, and the task
+// ends with TIMEOUT, which `expect` may name.
+TEST_F(CheckCommand, AJobOutOfTimeEndsWithTimeout) {
+    write_file(dir / "formal/slow.sby", "[options]\nmode bmc\ndepth 100000\ntimeout 1\n"
+                                        "expect timeout\n[script]\nread -formal fifo.sv\n"
+                                        "prep -top fifo\n[files]\nfifo.sv\n");
+    const command_result result = run({"formal/slow.sby"});
+    EXPECT_EQ(result.out,
+              "a_count  assertion fifo.sv:29  UNKNOWN  time limit of the job reached\n"
+              "a_pointers  assertion fifo.sv:30  UNKNOWN  time limit of the job reached\n"
+              "a_grows  assertion fifo.sv:33  UNKNOWN  time limit of the job reached\n"
+              "DONE (TIMEOUT)\n");
+    EXPECT_EQ(result.status, 0) << result.err;
+}
+
+std::vector<std::string> sorted_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// With --json a job writes one line per property and nothing else on the standard output,
+// so the lines of its shards, put together, are those of the whole job.
+TEST_F(CheckCommand, JsonLinesOfTheShardsMakeTheWholeJob) {
+    for (const char* job : {"formal/decade.sby", "formal/fifo.sby"}) {
+        const command_result whole = run({"--json", job});
+        EXPECT_EQ(whole.status, 0) << job << "\n" << whole.err;
+        const std::vector<std::string> lines = sorted_lines(whole.out);
+        for (const std::string& line : lines)
+            EXPECT_EQ(line.rfind("{\"task\": \"", 0), 0u) << line;
+        for (const int count : {2, 3}) {
+            std::string parts;
+            for (int index = 1; index <= count; ++index) {
+                const std::string shard = std::to_string(index) + "/" + std::to_string(count);
+                const command_result part = run({"--json", "--shard", shard, job});
+                EXPECT_EQ(part.status, 0) << job << " " << shard;
+                parts += part.out;
+            }
+            EXPECT_EQ(sorted_lines(parts), lines) << job << " in " << count << " shards";
+        }
+    }
+    const command_result bug = run({"--json", "--task", "bug", "formal/decade.sby"});
+    EXPECT_EQ(bug.out, "{\"task\": \"bug\", \"mode\": \"bmc\", \"property\": \"a_max\", "
+                       "\"kind\": \"assertion\", \"source\": \"decade.sv:11\", \"verdict\": "
+                       "\"FAIL\", \"engine\": \"bmc\", "
+                       "\"trace_steps\": 11, \"bounded\": null, \"appended\": 0, \"vcd\": "
+                       "\"formal/decade_bug/a_max.vcd\"}\n");
+    EXPECT_NE(bug.err.find("task bug: DONE (FAIL)\n"), std::string::npos) << bug.err;
 }
 
 } // namespace

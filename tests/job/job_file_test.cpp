@@ -1,8 +1,10 @@
 // The job file parser: sections, task-selected lines and blocks, the options it reads and
-// those it reports, and errors that name the file, the line and what was expected.
+// those it reports, errors that name the file, the line and what was expected; and which
+// statuses meet what a job expects.
 #include <gtest/gtest.h>
 
 #include "job/job_file.h"
+#include "job/job_run.h"
 
 namespace {
 
@@ -60,10 +62,15 @@ TEST(JobFile, TasksSelectLinesAndBlocks) {
     }
     EXPECT_EQ(short_job.notes,
               (std::vector<std::string>{"tasked.sby:11: option vcd is not read and was ignored",
-                                        "tasked.sby:12: option skip is read but not applied: "
-                                        "traces end where they fail, and every step is checked",
                                         "engines: smtbmc boolector replaced by trelvane's bmc"}));
-    EXPECT_EQ(long_job.notes.back(), "engines: smtbmc boolector replaced by trelvane's ic3");
+    // A proof checks every step: skip is bmc's and cover's only.
+    EXPECT_EQ(long_job.notes,
+              (std::vector<std::string>{"tasked.sby:11: option vcd is not read and was ignored",
+                                        "engines: smtbmc boolector replaced by trelvane's ic3",
+                                        "tasked.sby: option skip applies to modes bmc and cover: "
+                                        "a proof checks every step"}));
+    EXPECT_EQ(short_job.skip, 2);
+    EXPECT_EQ(long_job.skip, 0);
 
     const job_read one = read_job_file(tasked_job, "tasked.sby", "long");
     ASSERT_EQ(one.jobs.size(), 1u);
@@ -99,7 +106,8 @@ TEST(JobFile, ErrorsNameTheLineAndWhatWasExpected) {
         {"[options]\ndepth 0\n",
          "bad.sby:2: expected a whole number of steps after 'depth', found '0'"},
         {"[options]\nexpect pass,maybe\n",
-         "bad.sby:2: expected pass, fail, unknown or error after 'expect', found 'maybe'"},
+         "bad.sby:2: expected pass, fail, unknown, error or timeout after 'expect', found "
+         "'maybe'"},
         {"[options]\nmulticlock on\n",
          "bad.sby:2: expected multiclock off: one clock is read, found 'on'"},
         {"[options]\ntimeout soon\n", "bad.sby:2: expected seconds after 'timeout', found 'soon'"},
@@ -115,6 +123,40 @@ TEST(JobFile, ErrorsNameTheLineAndWhatWasExpected) {
         const job_read read = read_job_file(c.text, "bad.sby", "");
         EXPECT_EQ(read.error, c.error) << c.text;
         EXPECT_TRUE(read.jobs.empty());
+    }
+}
+
+// skip and append become steps of the script that gate the formal statements in yosys.
+TEST(JobFile, SkipAndAppendFollowTheScript) {
+    job_description job;
+    job.script = "read -formal top.sv\nprep -top top\n";
+    EXPECT_EQ(job_script(job), job.script);
+    job.skip = 3;
+    job.append = 2;
+    EXPECT_EQ(job_script(job), job.script + "chformal -assert -cover -skip 3\n"
+                                            "chformal -assert -cover -delay 2\n");
+}
+
+// A status meets `expect` when it names it; a shard of several that passes meets an
+// expected failure, which another shard may hold.
+TEST(JobFile, StatusesMeetWhatTheJobExpects) {
+    struct status_case {
+        std::vector<std::string> expect;
+        const char* status;
+        property_shard shard;
+        bool met;
+    };
+    const status_case cases[] = {
+        {{"pass"}, "PASS", {1, 1}, true},     {{"pass"}, "FAIL", {1, 1}, false},
+        {{"fail"}, "PASS", {1, 1}, false},    {{"fail"}, "PASS", {2, 3}, true},
+        {{"pass"}, "FAIL", {2, 3}, false},    {{"pass", "timeout"}, "TIMEOUT", {1, 1}, true},
+        {{"pass"}, "TIMEOUT", {1, 2}, false}, {{"error"}, "ERROR", {1, 1}, true},
+    };
+    for (const status_case& c : cases) {
+        job_description job;
+        job.expect = c.expect;
+        EXPECT_EQ(outcome_expected(job, c.status, c.shard), c.met)
+            << c.status << " in shard " << c.shard.index << "/" << c.shard.count;
     }
 }
 
