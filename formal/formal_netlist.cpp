@@ -53,7 +53,7 @@ public:
             taken_.insert(cover.names.back());
     }
 
-    void add(const formal_cell& cell, formal_netlist_result& result) {
+    void add(const formal_cell& cell, std::vector<model_property>& properties) {
         if (cell.type == "$anyseq") {
             for (const auto& bit : cell.ports)
                 model_.inputs.push_back(bit.second);
@@ -78,7 +78,7 @@ public:
             model_.covers.push_back(
                 {{enable(cell), checked(cell), property.name},
                  assertion ? cover_rows{{0, 2, 1}, {2, 1, 1}} : cover_rows{{1, 1, 1}}});
-            result.properties.push_back(property);
+            properties.push_back(property);
         }
     }
 
@@ -118,30 +118,29 @@ private:
 
 } // namespace
 
-formal_netlist_result add_formal_cells(netlist& model, const formal_blif& formal) {
-    formal_netlist_result result;
-    result.refusal = clocking_refusal(formal);
-    if (!result.refusal.empty())
-        return result;
+std::string add_formal_cells(netlist& model, const formal_blif& formal) {
+    const std::string clocking = clocking_refusal(formal);
+    if (!clocking.empty())
+        return clocking;
     std::vector<formal_cell> cells = formal.cells;
     std::stable_sort(cells.begin(), cells.end(), [](const formal_cell& a, const formal_cell& b) {
         return source_order(a) < source_order(b);
     });
     formal_builder builder(model);
+    std::vector<model_property> properties;
     for (const formal_cell& cell : cells) {
         const bool read = cell.type == "$assert" || cell.type == "$assume" ||
                           cell.type == "$cover" || cell.type == "$anyconst" ||
                           cell.type == "$anyseq" || cell.type == "$initstate";
-        if (!read) {
-            result.refusal = refusal_of(cell);
-            return result;
-        }
-        builder.add(cell, result);
+        if (!read)
+            return refusal_of(cell);
+        builder.add(cell, properties);
     }
-    if (!result.properties.empty()) {
+    if (!properties.empty()) {
         model.outputs.clear();
-        for (const model_property& property : result.properties)
+        for (const model_property& property : properties)
             model.outputs.push_back(property.name);
+        model.properties = std::move(properties);
     }
-    return result;
+    return "";
 }
