@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <ostream>
@@ -202,8 +203,10 @@ void expect_by_output_index(const blif_load_result& model) {
 // A formal design lists its assertions and covers in the order of their places, with their
 // kinds; its outputs are no property. Starting it from reset keeps the list.
 TEST(PropertyList, AFormalDesignListsItsAssertionsAndCoversInOrder) {
-    const std::string folder = std::string(TRELVANE_SOURCE_DIR) + "/examples/formal/";
-    blif_load_result model = load_model(folder + "fifo.sv", "fifo");
+    // A copy: a load writes its log beside the model.
+    std::filesystem::copy_file(std::string(TRELVANE_SOURCE_DIR) + "/examples/formal/fifo.sv",
+                               "fifo.sv", std::filesystem::copy_options::overwrite_existing);
+    blif_load_result model = load_model("fifo.sv", "fifo");
     ASSERT_TRUE(model.loaded) << model.message;
     const std::vector<listed_property> expected = {
         {"a_count", property_kind::assertion, "fifo.sv:29"},
@@ -231,7 +234,7 @@ TEST(PropertyList, AFormalDesignListsItsAssertionsAndCoversInOrder) {
 TEST(PropertyList, OutputsAreThePropertiesOfEveryReader) {
     std::ofstream("list.blif") << ".model m\n.inputs clk a\n.outputs z y\n"
                                   ".latch a y re clk 0\n.names y z\n0 1\n.end\n";
-    std::ofstream("list.aag") << "aag 3 2 0 1 1\n2\n4\n6\n6\n6 2 4\no0 out\nb0 bad\n";
+    std::ofstream("list.aag") << "aag 3 2 0 1 1 1\n2\n4\n6\n6\n6 2 4\no0 out\nb0 bad\n";
     std::ofstream("list.v") << "module m(input clk, input a, output reg y, output z);\n"
                                "  always @(posedge clk) y <= a;\n  assign z = !y;\nendmodule\n";
     const struct {
