@@ -3,7 +3,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <unordered_map>
 
 #include "aiger/aiger_file.h"
 #include "aiger/to_netlist.h"
@@ -42,13 +41,6 @@ blif_load_result load_aiger_model(const std::string& path) {
     load_netlist(translated.model, path, result);
     if (!result.loaded)
         return result;
-    // The automaton lists its outputs in an order of its own.
-    std::unordered_map<std::string, int> property_of;
-    for (std::size_t k = 0; k < translated.model.outputs.size(); ++k)
-        property_of.emplace(translated.model.outputs[k], translated.property_numbers[k]);
-    for (int i = 0; i < result.automaton->nb_outputs(); ++i) {
-        result.property_numbers.push_back(property_of.at(result.output_names[i]));
-    }
     result.witness_inputs = translated.inputs;
     result.witness_latches = translated.latches;
     return result;

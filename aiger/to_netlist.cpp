@@ -38,15 +38,12 @@ public:
             add_conjunction({file_.constraints[k]}, name);
             model.constraints.push_back(name);
         }
-        for (std::size_t k = 0; k < file_.outputs.size(); ++k)
-            add_output(output_names_[k], file_.outputs[k]);
-        for (std::size_t k = 0; k < file_.bad.size(); ++k)
-            add_output(bad_names_[k], file_.bad[k]);
         const bool bad_are_properties = !file_.bad.empty();
         for (std::size_t k = 0; k < file_.outputs.size(); ++k)
-            result_.property_numbers.push_back(bad_are_properties ? -1 : static_cast<int>(k));
+            add_output(output_names_[k], file_.outputs[k],
+                       bad_are_properties ? -1 : static_cast<int>(k));
         for (std::size_t k = 0; k < file_.bad.size(); ++k)
-            result_.property_numbers.push_back(static_cast<int>(k));
+            add_output(bad_names_[k], file_.bad[k], static_cast<int>(k));
         return std::move(result_);
     }
 
@@ -131,8 +128,11 @@ private:
         add_conjunction({gate.left, gate.right}, signal_of_variable_[gate.output / 2]);
     }
 
-    void add_output(const std::string& name, aiger_literal literal) {
+    void add_output(const std::string& name, aiger_literal literal, int witness_number) {
         result_.model.outputs.push_back(name);
+        model_property property = output_property(name);
+        property.witness_number = witness_number;
+        result_.model.properties.push_back(property);
         add_conjunction({literal}, name);
     }
 

@@ -89,7 +89,6 @@ void show_loaded_model(shell& run, const std::string& path, blif_load_result res
     choose_method(run.ui, result.model ? check_method::automatic : check_method::explore);
     run.output_names.assign(result.output_names.begin(), result.output_names.end());
     run.model = result.model;
-    run.property_numbers = result.property_numbers;
     show_reset_choice(run, loaded_inputs(result, *run.automaton));
     run.outputs_menu.show_names(*run.ui.output_choice, run.output_names);
     run.ui.output_choice->show();

@@ -34,8 +34,6 @@ int item_of(const std::vector<reset_request>& items, const reset_request& reques
 bool start_model_from(shell& run, const reset_request& request) {
     blif_load_result model;
     model.model = run.model;
-    model.output_names.assign(run.output_names.begin(), run.output_names.end());
-    model.property_numbers = run.property_numbers;
     const std::string refusal = start_from_reset(model, request);
     if (!refusal.empty()) {
         fl_show_Smessages(refusal);

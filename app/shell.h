@@ -36,10 +36,9 @@ struct shell {
     std::string rst_name;                   // the chosen path followed by ".rst"
     // The netlist that a reader of a standard format read, null for the BLIF subset: no
     // check of such a model ends the program, and the reset choice makes the automaton
-    // again from it. What the reset choice needs besides: the property numbers of the
-    // outputs, the choice's items and the item the model starts from now.
+    // again from it, with its properties. What the reset choice needs besides: the
+    // choice's items and the item the model starts from now.
     std::shared_ptr<const netlist> model;
-    std::vector<int> property_numbers;
     output_menu reset_menu;
     std::vector<reset_request> reset_items;
     int chosen_reset = 0;

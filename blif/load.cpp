@@ -1,6 +1,7 @@
 // The load of one BLIF model, from opening its file to the automaton with ordered equations.
 #include "blif/load.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "blif/lexer.h"
@@ -45,17 +46,19 @@ blif_load_result load_blif_model(const std::string& path) {
     result.automaton = std::move(parser.automaton);
     if (!result.automaton->sort().empty())
         return failed(std::move(result), dependence_loop_message);
-    for (int i = 0; i < result.automaton->nb_outputs(); ++i)
+    for (int i = 0; i < result.automaton->nb_outputs(); ++i) {
         result.output_names.push_back(result.automaton->nom_output(i));
+        result.properties.push_back(output_property(result.output_names.back()));
+    }
     result.loaded = true;
     return result;
 }
 
 model_property property_of_output(const blif_load_result& model, int index) {
-    const auto at = static_cast<std::size_t>(index);
-    if (at < model.properties.size())
-        return model.properties[at];
-    model_property property;
-    property.name = model.output_names.at(at);
-    return property;
+    return model.properties.at(static_cast<std::size_t>(index));
+}
+
+bool outputs_replaced(const blif_load_result& model) {
+    return std::any_of(model.properties.begin(), model.properties.end(),
+                       [](const model_property& p) { return p.kind != property_kind::output; });
 }

@@ -24,23 +24,22 @@ struct blif_load_result {
     std::string log_name;                   // path + ".log", written by every attempt
     std::string rst_name;                   // path + ".rst", for the checks' reports
     // For witnesses, when the format has an order of its own (AIGER): the names of its
-    // inputs and latches in that order, and the property number of each output (-1 for an
-    // output that is no property). Empty otherwise.
+    // inputs and latches in that order. Empty otherwise.
     std::vector<std::string> witness_inputs;
     std::vector<std::string> witness_latches;
-    std::vector<int> property_numbers;
     // The netlist that a reader of a standard format read, from which the automaton is
     // made again to start from reset; null for the BLIF subset.
     std::shared_ptr<const netlist> model;
-    // By output index, when the model has formal statements: its assertions and covers.
-    // Empty otherwise: every output is a property of kind output.
+    // The model's properties by output index: the netlist's list in the automaton's order,
+    // or one of kind output per output for the BLIF subset.
     std::vector<model_property> properties;
-    // Set when the model's formal statements replaced its outputs as what is checked.
-    bool outputs_replaced = false;
 };
 
 // The property that output `index` decides.
 model_property property_of_output(const blif_load_result& model, int index);
+
+// True when the model's formal statements replaced its outputs as what is checked.
+bool outputs_replaced(const blif_load_result& model);
 
 // Reads the model at `path`: pre-parse, parse, equation ordering, output names. The log
 // file is created or truncated even when the model cannot be read. Diagnostics go to the

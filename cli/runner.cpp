@@ -205,7 +205,7 @@ int run_checks(const batch_run& batch) {
             << "\n";
         return 2;
     }
-    if (model.outputs_replaced) {
+    if (outputs_replaced(model)) {
         err << "trelvane-check: " << options.model
             << " has formal statements: its assertions and covers are checked, not its outputs\n";
     }
@@ -220,7 +220,7 @@ int run_checks(const batch_run& batch) {
     setup.scope = fs::path(options.model).stem().string();
     setup.verbose = options.verbose;
     setup.columns = {model.witness_inputs, model.witness_latches};
-    setup.property_numbers = property_numbers(model);
+    setup.properties = model.properties;
 
     supervision plan;
     const bool racing = options.method == check_method::automatic;

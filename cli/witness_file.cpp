@@ -4,21 +4,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <numeric>
 
 #include "aiger/witness.h"
 #include "proof/session.h"
 
 std::string task_witness_file(const std::string& witness_file, int task) {
     return witness_file + "." + std::to_string(task) + ".part";
-}
-
-std::vector<int> property_numbers(const blif_load_result& model) {
-    if (!model.property_numbers.empty())
-        return model.property_numbers;
-    std::vector<int> numbers(model.output_names.size());
-    std::iota(numbers.begin(), numbers.end(), 0);
-    return numbers;
 }
 
 bool write_witness_file(const std::string& path, const blif_load_result& model,
@@ -33,7 +24,8 @@ bool write_witness_file(const std::string& path, const blif_load_result& model,
             continue;
         std::error_code ignored;
         const std::optional<check_outcome>& outcome = outcomes[task];
-        const int property = setup.property_numbers[static_cast<std::size_t>(t.output_index)];
+        const int property = witness_number(
+            model.properties.at(static_cast<std::size_t>(t.output_index)), t.output_index);
         const bool decided = outcome && outcome->stopped.empty() && outcome->bounded < 0 &&
                              !outcome->no_value && property >= 0;
         if (decided && outcome->verified) {

@@ -14,9 +14,6 @@
 // Where the worker of each task writes its witness before the file is put together.
 std::string task_witness_file(const std::string& witness_file, int task);
 
-// The property number of each output: the format's own, else the output's index.
-std::vector<int> property_numbers(const blif_load_result& model);
-
 // Writes the file from the tasks' outcomes (by task; none for a task that never ended): a
 // trace that a worker wrote is taken as it is, one that the exploration found is sought
 // again by IC3 here. Undecided properties are left out. False after a message on err.

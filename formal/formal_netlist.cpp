@@ -44,7 +44,7 @@ public:
             taken_.insert(cover.names.back());
     }
 
-    void add(const formal_cell& cell, formal_netlist_result& result) {
+    void add(const formal_cell& cell, std::vector<model_property>& properties) {
         if (cell.type == "$anyseq") {
             for (const auto& bit : cell.ports)
                 model_.inputs.push_back(bit.second);
@@ -69,7 +69,7 @@ public:
             model_.covers.push_back(
                 {{enable(cell), checked(cell), property.name},
                  assertion ? cover_rows{{0, 2, 1}, {2, 1, 1}} : cover_rows{{1, 1, 1}}});
-            result.properties.push_back(property);
+            properties.push_back(property);
         }
     }
 
@@ -109,27 +109,26 @@ private:
 
 } // namespace
 
-formal_netlist_result add_formal_cells(netlist& model, const formal_blif& formal) {
-    formal_netlist_result result;
-    result.refusal = clocking_refusal(formal);
-    if (!result.refusal.empty())
-        return result;
+std::string add_formal_cells(netlist& model, const formal_blif& formal) {
+    const std::string clocking = clocking_refusal(formal);
+    if (!clocking.empty())
+        return clocking;
     std::vector<formal_cell> cells = formal.cells;
     std::stable_sort(cells.begin(), cells.end(), [](const formal_cell& a, const formal_cell& b) {
         return source_order(a) < source_order(b);
     });
     formal_builder builder(model);
+    std::vector<model_property> properties;
     for (const formal_cell& cell : cells) {
-        if (!is_read_cell(cell.type)) {
-            result.refusal = statement_refusal(cell);
-            return result;
-        }
-        builder.add(cell, result);
+        if (!is_read_cell(cell.type))
+            return statement_refusal(cell);
+        builder.add(cell, properties);
     }
-    if (!result.properties.empty()) {
+    if (!properties.empty()) {
         model.outputs.clear();
-        for (const model_property& property : result.properties)
+        for (const model_property& property : properties)
             model.outputs.push_back(property.name);
+        model.properties = std::move(properties);
     }
-    return result;
+    return "";
 }

@@ -5,19 +5,13 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "formal/formal_cells.h"
 #include "netlist/netlist.h"
-#include "netlist/property.h"
 
-struct formal_netlist_result {
-    // The assertions and covers in the order of their source places; when there is any, they
-    // are the netlist's outputs in that order, and its former outputs are plain signals.
-    std::vector<model_property> properties;
-    std::string refusal; // "f.sv:8: why the statement is not read"; empty when all are read
-};
-
-// An assertion is named by its label, else by its source place ("f.sv:42"); a name that a
-// signal or an earlier property holds gets a suffix _<k>.
-formal_netlist_result add_formal_cells(netlist& model, const formal_blif& formal);
+// The assertions and covers, in the order of their source places, become the netlist's
+// properties and outputs when there is any; its former outputs are then plain signals. An
+// assertion is named by its label, else by its source place ("f.sv:42"); a name that a
+// signal or an earlier property holds gets a suffix _<k>. Returns why a statement is not
+// read ("f.sv:8: ..."), empty when all are read.
+std::string add_formal_cells(netlist& model, const formal_blif& formal);

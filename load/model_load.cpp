@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unordered_map>
 
 #include "aiger/load.h"
 #include "base/message.h"
@@ -30,18 +29,6 @@ blif_load_result refused(blif_load_result result, const std::string& message) {
     return result;
 }
 
-// The assertions and covers of a formal design, by output index.
-void name_properties(const std::vector<model_property>& properties, blif_load_result& result) {
-    if (properties.empty())
-        return;
-    std::unordered_map<std::string, model_property> by_name;
-    for (const model_property& property : properties)
-        by_name.emplace(property.name, property);
-    for (const std::string& output : result.output_names)
-        result.properties.push_back(by_name.at(output));
-    result.outputs_replaced = true;
-}
-
 // `result` holds the log and report names and, when the subset reader stopped, its
 // message, which comes before the standard reader's own. `formal` holds the formal cells
 // that were taken out of the text, when it came from yosys.
@@ -55,17 +42,14 @@ blif_load_result load_standard_blif(const std::string& path, const std::string& 
     const std::string before = std::string(parse_error_message) + "\n";
     if (!read.read)
         return refused(std::move(result), before + read.message);
-    formal_netlist_result statements;
     if (formal != nullptr) {
-        statements = add_formal_cells(read.model, *formal);
-        if (!statements.refusal.empty())
-            return refused(std::move(result), statements.refusal);
+        const std::string refusal = add_formal_cells(read.model, *formal);
+        if (!refusal.empty())
+            return refused(std::move(result), refusal);
     }
     load_netlist(read.model, path, result);
     if (!result.loaded && result.message != dependence_loop_message)
         result.message = before + result.message;
-    if (result.loaded)
-        name_properties(statements.properties, result);
     return result;
 }
 

@@ -1,8 +1,6 @@
 // The automaton of a loaded model made again with or without its reset phase.
 #include "load/start_from_reset.h"
 
-#include <unordered_map>
-
 #include "bdd/manager.h"
 #include "netlist/load_result.h"
 
@@ -31,23 +29,9 @@ std::string start_from_reset(blif_load_result& model, const reset_request& reque
         phase.hold_inactive = request.hold_inactive;
         rebuilt.automaton->set_reset(phase);
     }
-    // Outputs keep their names; the automaton may list them in another order.
-    std::unordered_map<std::string, std::size_t> index_of;
-    for (std::size_t j = 0; j < model.output_names.size(); ++j)
-        index_of.emplace(model.output_names[j], j);
-    std::vector<int> property_numbers;
-    std::vector<model_property> properties;
-    const bool by_output = !model.property_numbers.empty() || !model.properties.empty();
-    for (const std::string& name : by_output ? rebuilt.output_names : std::vector<std::string>{}) {
-        const std::size_t j = index_of.at(name);
-        if (!model.property_numbers.empty())
-            property_numbers.push_back(model.property_numbers[j]);
-        if (!model.properties.empty())
-            properties.push_back(model.properties[j]);
-    }
+    // The netlist keeps its properties; the automaton may list them in another order.
     model.automaton = std::move(rebuilt.automaton);
     model.output_names = std::move(rebuilt.output_names);
-    model.property_numbers = std::move(property_numbers);
-    model.properties = std::move(properties);
+    model.properties = std::move(rebuilt.properties);
     return "";
 }

@@ -1,12 +1,14 @@
 // A sequential model as the readers of standard formats read it, before it becomes an
-// automaton: its declared signals, its registers and the covers that define its logic, all
-// by name. Every reader fills one, and one builder makes the automaton of each.
+// automaton: its declared signals, its registers, the covers that define its logic and the
+// properties it is checked for, all by name. Every reader fills one, and one builder makes the
+// automaton of each.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "blif/cover.h"
+#include "netlist/property.h"
 
 // A register's value in the initial states: fixed, or free (every value is an initial one).
 enum class initial_value { zero = 0, one = 1, free = 2 };
@@ -32,4 +34,7 @@ struct netlist {
     std::vector<netlist_cover> covers;
     // Signals that must be 1 at every step of a run: a run ends where one is 0.
     std::vector<std::string> constraints;
+    // What is checked, in the reader's order: each property is decided by the output of its
+    // name. Every reader lists its outputs here, or its assertions and covers instead.
+    std::vector<model_property> properties = {};
 };

@@ -39,8 +39,10 @@ public:
             if (inputs_.count(output.text))
                 refuse(file_, output.line,
                        "signal " + output.text + " is both an input and an output");
-            if (seen.insert(output.text).second)
+            if (seen.insert(output.text).second) {
                 result_.outputs.push_back(output.text);
+                result_.properties.push_back(output_property(output.text));
+            }
         }
         std::vector<const blif_model*> open = {&top};
         expand(top, "", {}, open);

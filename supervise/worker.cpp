@@ -348,8 +348,10 @@ private:
                 ? circuit_columns(circuit)
                 : setup_.columns;
         std::ofstream out(written_file(setup_, task, lane_, "wit"), std::ios::binary);
-        write_unsafe_witness(out, setup_.property_numbers[static_cast<std::size_t>(t.output_index)],
-                             circuit, answer.witness, columns);
+        const model_property& property =
+            setup_.properties.at(static_cast<std::size_t>(t.output_index));
+        write_unsafe_witness(out, witness_number(property, t.output_index), circuit, answer.witness,
+                             columns);
         if (!out.flush()) {
             throw check_stopped("cannot write the witness of '" + t.report + "'");
         }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "aiger/witness.h"
+#include "netlist/property.h"
 #include "supervise/check_kind.h"
 
 class b_automaton;
@@ -31,10 +32,10 @@ struct worker_setup {
     std::size_t kept_case_bytes = SIZE_MAX; // bound of the successor cases kept for reuse
     int depth = 50;                         // bmc: the most steps of a trace
     std::string scope;                      // the module name of the waveforms
-    // The columns of witnesses (empty: the circuit's own) and the property number of each
-    // output.
+    // The columns of witnesses (empty: the circuit's own) and the property that each output
+    // decides, by output index, which names it in a witness.
     witness_columns columns;
-    std::vector<int> property_numbers;
+    std::vector<model_property> properties;
     bool verbose = false;
     // When set, the messages a check shows the user are sent to the caller as records
     // instead of being kept as the reason of a stop only.

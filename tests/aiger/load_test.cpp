@@ -27,6 +27,14 @@ std::string written(const std::string& name, const std::string& bytes) {
     return path;
 }
 
+// The witness number of each property; -2 where it has none.
+std::vector<int> witness_numbers(const std::vector<model_property>& properties) {
+    std::vector<int> numbers;
+    for (const model_property& property : properties)
+        numbers.push_back(property.witness_number.value_or(-2));
+    return numbers;
+}
+
 aiger_file read_file(const std::string& text) {
     aiger_read_result read = read_aiger(text);
     EXPECT_EQ(read.error, "");
@@ -42,7 +50,7 @@ TEST(AigerNames, SymbolsDefaultsBlanksAndRepeats) {
     EXPECT_EQ(translated.inputs, (std::vector<std::string>{"x", "i1"}));
     EXPECT_EQ(translated.latches, (std::vector<std::string>{"x_1", "l1"}));
     EXPECT_EQ(translated.model.outputs, (std::vector<std::string>{"an_output_name", "b0", "b0_1"}));
-    EXPECT_EQ(translated.property_numbers, (std::vector<int>{-1, 0, 1}));
+    EXPECT_EQ(witness_numbers(translated.model.properties), (std::vector<int>{-1, 0, 1}));
     ASSERT_EQ(translated.model.registers.size(), 2u);
     EXPECT_EQ(translated.model.registers[0].initial, initial_value::one);
     EXPECT_EQ(translated.model.registers[1].initial, initial_value::free);
@@ -66,7 +74,7 @@ TEST(AigerLoad, OutputsByNameAndRefusals) {
     // The automaton's order of outputs, each with its own property number.
     EXPECT_EQ(model.output_names, (std::vector<std::string>{"bad", "out"}));
     EXPECT_EQ(model.witness_inputs, (std::vector<std::string>{"i0", "i1"}));
-    EXPECT_EQ(model.property_numbers, (std::vector<int>{0, -1}));
+    EXPECT_EQ(witness_numbers(model.properties), (std::vector<int>{0, -1}));
 
     const struct {
         std::string name;
@@ -107,7 +115,7 @@ TEST(AigerLoad, VerdictsOfEveryMethodAgreeWithTheSimulator) {
             const std::list<std::string> names(model.output_names.begin(),
                                                model.output_names.end());
             for (std::size_t k = 0; k < model.output_names.size(); ++k) {
-                const int property = model.property_numbers[k];
+                const int property = *model.properties[k].witness_number;
                 if (property < 0)
                     continue;
                 const aiger_literal literal =

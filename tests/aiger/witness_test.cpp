@@ -30,7 +30,7 @@ TEST(AigerWitness, EveryTraceReplaysOnTheSimulator) {
             proof_session session(*model.automaton, 40);
             const witness_columns columns{model.witness_inputs, model.witness_latches};
             for (std::size_t k = 0; k < model.output_names.size(); ++k) {
-                const int property = model.property_numbers[k];
+                const int property = *model.properties[k].witness_number;
                 for (const proof_method method : {proof_method::ic3, proof_method::bmc}) {
                     const proof_answer& answer = session.answer(static_cast<int>(k), true, method);
                     std::ostringstream witness;

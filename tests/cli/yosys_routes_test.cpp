@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "../command_output.h"
 #include "command_fixture.h"
 
 namespace {
@@ -37,18 +37,6 @@ const std::pair<const char*, const char*> routes[] = {
     {"gates", "synth -top T; async2sync; dffunmap; opt_clean; write_blif -gates"},
     {"conn", "synth -top T; async2sync; dffunmap; opt_clean; write_blif -conn"},
 };
-
-std::string command_output(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return out;
-    char buffer[4096];
-    while (std::size_t count = std::fread(buffer, 1, sizeof buffer, pipe))
-        out.append(buffer, count);
-    pclose(pipe);
-    return out;
-}
 
 std::string with_top(std::string commands, const std::string& top) {
     for (std::size_t at = commands.find("-top T"); at != std::string::npos;

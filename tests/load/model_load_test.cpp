@@ -3,12 +3,17 @@
 // that the scanner alone would misread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 
 #include "blif/lexer.h"
 #include "check/checks.h"
 #include "load/model_load.h"
+#include "load/start_from_reset.h"
+#include "netlist/netlist.h"
 
 namespace {
 
@@ -147,12 +152,118 @@ TEST(ModelLoad, AJobLoadsItsFirstTaskWithItsProperties) {
     EXPECT_EQ(found["a_max"],
               std::make_pair(property_kind::assertion, std::string("decade.sv:11")));
     EXPECT_EQ(found["c_nine"], std::make_pair(property_kind::cover, std::string("decade.sv:12")));
-    EXPECT_TRUE(model.outputs_replaced);
+    EXPECT_TRUE(outputs_replaced(model));
 
     std::ofstream(copy) << "[options]\nmode proof\n";
     const blif_load_result refused = load_model(copy);
     EXPECT_FALSE(refused.loaded);
     EXPECT_EQ(refused.message, copy + ":2: expected mode bmc, prove or cover, found 'proof'");
+}
+
+} // namespace
+
+namespace {
+
+struct listed_property {
+    std::string name;
+    property_kind kind;
+    std::string source;
+    bool operator==(const listed_property& other) const {
+        return name == other.name && kind == other.kind && source == other.source;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const listed_property& p) {
+    return out << p.name << " " << property_kind_name(p.kind) << " " << p.source;
+}
+
+std::vector<listed_property> listed(const std::vector<model_property>& properties) {
+    std::vector<listed_property> result;
+    for (const model_property& p : properties)
+        result.push_back({p.name, p.kind, p.source});
+    return result;
+}
+
+// The load's list by output index holds the netlist's properties, each decided by the output
+// of its name.
+void expect_by_output_index(const blif_load_result& model) {
+    ASSERT_EQ(model.properties.size(), model.output_names.size());
+    std::vector<listed_property> by_index = listed(model.properties);
+    std::vector<listed_property> in_netlist = listed(model.model->properties);
+    for (std::size_t i = 0; i < model.output_names.size(); ++i)
+        EXPECT_EQ(by_index[i].name, model.output_names[i]);
+    const auto by_name = [](const listed_property& a, const listed_property& b) {
+        return a.name < b.name;
+    };
+    std::sort(by_index.begin(), by_index.end(), by_name);
+    std::sort(in_netlist.begin(), in_netlist.end(), by_name);
+    EXPECT_EQ(by_index, in_netlist);
+}
+
+// A formal design lists its assertions and covers in the order of their places, with their
+// kinds; its outputs are no property. Starting it from reset keeps the list.
+TEST(PropertyList, AFormalDesignListsItsAssertionsAndCoversInOrder) {
+    // A copy: a load writes its log beside the model.
+    std::filesystem::copy_file(std::string(TRELVANE_SOURCE_DIR) + "/examples/formal/fifo.sv",
+                               "fifo.sv", std::filesystem::copy_options::overwrite_existing);
+    blif_load_result model = load_model("fifo.sv", "fifo");
+    ASSERT_TRUE(model.loaded) << model.message;
+    const std::vector<listed_property> expected = {
+        {"a_count", property_kind::assertion, "fifo.sv:29"},
+        {"a_pointers", property_kind::assertion, "fifo.sv:30"},
+        {"a_grows", property_kind::assertion, "fifo.sv:33"},
+        {"c_full", property_kind::cover, "fifo.sv:34"},
+    };
+    EXPECT_EQ(listed(model.model->properties), expected);
+    EXPECT_EQ(model.model->outputs,
+              (std::vector<std::string>{"a_count", "a_pointers", "a_grows", "c_full"}));
+    expect_by_output_index(model);
+    EXPECT_TRUE(outputs_replaced(model));
+
+    reset_request request;
+    request.input = "reset";
+    request.steps = 2;
+    ASSERT_EQ(start_from_reset(model, request), "");
+    EXPECT_EQ(listed(model.model->properties), expected);
+    expect_by_output_index(model);
+    EXPECT_TRUE(outputs_replaced(model));
+}
+
+// Without formal statements every output is a property of kind output, in the reader's order,
+// whatever the reader; the AIGER reader numbers its bad-state properties for witnesses.
+TEST(PropertyList, OutputsAreThePropertiesOfEveryReader) {
+    std::ofstream("list.blif") << ".model m\n.inputs clk a\n.outputs z y\n"
+                                  ".latch a y re clk 0\n.names y z\n0 1\n.end\n";
+    std::ofstream("list.aag") << "aag 3 2 0 1 1 1\n2\n4\n6\n6\n6 2 4\no0 out\nb0 bad\n";
+    std::ofstream("list.v") << "module m(input clk, input a, output reg y, output z);\n"
+                               "  always @(posedge clk) y <= a;\n  assign z = !y;\nendmodule\n";
+    const struct {
+        const char* path;
+        std::vector<std::string> names;
+        std::vector<int> witness_numbers; // -2 for none
+    } cases[] = {
+        {"list.blif", {"z", "y"}, {-2, -2}},
+        {"list.aag", {"out", "bad"}, {-1, 0}},
+        {"list.v", {"y", "z"}, {-2, -2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const blif_load_result model = load_model(c.path);
+        ASSERT_TRUE(model.loaded) << model.message;
+        ASSERT_TRUE(model.model);
+        std::vector<std::string> names;
+        std::vector<int> numbers;
+        for (const model_property& p : model.model->properties) {
+            EXPECT_EQ(p.kind, property_kind::output);
+            EXPECT_EQ(p.source, "");
+            names.push_back(p.name);
+            numbers.push_back(p.witness_number.value_or(-2));
+        }
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(numbers, c.witness_numbers);
+        expect_by_output_index(model);
+        EXPECT_FALSE(outputs_replaced(model));
+    }
 }
 
 } // namespace
