@@ -35,6 +35,7 @@ struct netlist {
     // Signals that must be 1 at every step of a run: a run ends where one is 0.
     std::vector<std::string> constraints;
     // What is checked, in the reader's order: each property is decided by the output of its
-    // name. Every reader lists its outputs here, or its assertions and covers instead.
+    // name. Every reader lists its outputs here, or its assertions and covers instead. (A
+    // netlist written as a braced list of its parts may leave it out.)
     std::vector<model_property> properties = {};
 };
