@@ -41,6 +41,7 @@ bool start_model_from(shell& run, const reset_request& request) {
     }
     if (model.automaton) {
         run.automaton = std::move(model.automaton);
+        run.output_names.assign(model.output_names.begin(), model.output_names.end());
     }
     return true;
 }
