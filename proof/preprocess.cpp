@@ -43,10 +43,8 @@ reduced_circuit::reduced_circuit(const sequential_circuit& original,
 
     // The nodes the roots read once every register is read through what it equals.
     std::vector<bool> needed(graph.node_count(), false);
-    std::vector<std::uint32_t> pending;
-    for (aig_literal root : all_roots) {
-        pending.push_back(node_of(root));
-    }
+    std::vector<std::uint32_t> pending(all_roots.size());
+    std::transform(all_roots.begin(), all_roots.end(), pending.begin(), node_of);
     while (!pending.empty()) {
         const std::uint32_t node = pending.back();
         pending.pop_back();
@@ -182,10 +180,11 @@ std::vector<invariant_clause>
 reduced_circuit::original_clauses(const std::vector<invariant_clause>& clauses) const {
     std::vector<invariant_clause> invariant;
     for (const invariant_clause& clause : clauses) {
-        invariant_clause mapped;
-        for (const register_literal& literal : clause) {
-            mapped.push_back({original_register(literal.register_number), literal.value});
-        }
+        invariant_clause mapped(clause.size());
+        std::transform(clause.begin(), clause.end(), mapped.begin(),
+                       [this](const register_literal& x) {
+                           return register_literal{original_register(x.register_number), x.value};
+                       });
         invariant.push_back(std::move(mapped));
     }
     return invariant;

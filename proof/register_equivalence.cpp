@@ -146,10 +146,11 @@ public:
                    const std::vector<std::optional<bool>>& constants)
         : circuit_(circuit), next_variable_(static_cast<int>(circuit.graph().node_count()) + 1) {
         const and_inverter_graph& graph = circuit.graph();
-        std::vector<aig_literal> roots{circuit.constraint()};
-        for (int k : candidates) {
-            roots.push_back(circuit.registers()[static_cast<std::size_t>(k)].next);
-        }
+        std::vector<aig_literal> roots(candidates.size());
+        std::transform(candidates.begin(), candidates.end(), roots.begin(), [&circuit](int k) {
+            return circuit.registers()[static_cast<std::size_t>(k)].next;
+        });
+        roots.push_back(circuit.constraint());
         solver_.add_clause({solver_literal(and_inverter_graph::true_literal)});
         for (std::uint32_t node : graph.cone(roots)) {
             if (graph.is_and(node)) {
