@@ -39,7 +39,9 @@ constexpr double first_ic3_turn_seconds = 4.0;
 constexpr double unrolling_share = 0.25;
 
 // The most processor time spent proving registers equivalent before the engines start.
-constexpr double equivalence_seconds = 10.0;
+// Where the proof converges, it does within a second on the competition's circuits; where
+// it does not, more time is lost to the engines (6s326rb02, mentorbm1and).
+constexpr double equivalence_seconds = 2.0;
 
 // A run found otherwise than by unrolling is shortened by bounded model checking for at
 // least this long, and at most twice as long as the question took until then.
