@@ -15,6 +15,10 @@ struct register_literal {
 };
 using invariant_clause = std::vector<register_literal>;
 
+// Throws proof_internal_error, saying which condition failed, unless the clauses hold in
+// every initial state and after every transition from a state that satisfies them.
+void check_inductive(b_automaton& automaton, const std::vector<invariant_clause>& clauses);
+
 // Throws proof_internal_error, saying which condition failed, unless the clauses form an
 // inductive invariant under which output `output` never takes `value`.
 void check_invariant(b_automaton& automaton, const std::vector<invariant_clause>& invariant,

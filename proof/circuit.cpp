@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "automaton/automaton.h"
 #include "base/stop_request.h"
@@ -100,10 +101,23 @@ sequential_circuit::sequential_circuit(b_automaton& automaton) {
                                    graph_.make_and(after_reset, output.value)});
     }
 
+    index_leaves();
+}
+
+sequential_circuit::sequential_circuit(and_inverter_graph graph,
+                                       std::vector<circuit_register> registers,
+                                       std::vector<circuit_free_signal> free_signals,
+                                       aig_literal constraint, int reset_steps)
+    : graph_(std::move(graph)), registers_(std::move(registers)),
+      free_signals_(std::move(free_signals)), constraint_(constraint), reset_steps_(reset_steps) {
+    index_leaves();
+}
+
+void sequential_circuit::index_leaves() {
     register_of_node_.assign(graph_.node_count(), -1);
     free_signal_of_node_.assign(graph_.node_count(), -1);
-    for (int k = 0; k < register_count; ++k) {
-        register_of_node_[node_of(registers_[k].value)] = k;
+    for (std::size_t k = 0; k < registers_.size(); ++k) {
+        register_of_node_[node_of(registers_[k].value)] = static_cast<int>(k);
     }
     for (std::size_t i = 0; i < free_signals_.size(); ++i) {
         free_signal_of_node_[node_of(free_signals_[i].value)] = static_cast<int>(i);

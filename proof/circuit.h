@@ -37,6 +37,11 @@ class sequential_circuit {
 public:
     // Translates the model's equations (decision diagrams) into the graph.
     explicit sequential_circuit(b_automaton& automaton);
+    // A circuit made directly on a graph, without outputs: a smaller copy of a model's
+    // circuit that the engines work on (proof/preprocess.h).
+    sequential_circuit(and_inverter_graph graph, std::vector<circuit_register> registers,
+                       std::vector<circuit_free_signal> free_signals, aig_literal constraint,
+                       int reset_steps);
 
     const and_inverter_graph& graph() const { return graph_; }
     const std::vector<circuit_register>& registers() const { return registers_; }
@@ -62,6 +67,8 @@ public:
     std::vector<int> registers_in_cone(const std::vector<aig_literal>& roots) const;
 
 private:
+    void index_leaves();
+
     and_inverter_graph graph_;
     std::vector<circuit_register> registers_;
     std::vector<circuit_free_signal> free_signals_;

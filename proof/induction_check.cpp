@@ -95,13 +95,32 @@ void check_base(b_automaton& automaton, int depth, int output, bool value) {
     }
 }
 
-void check_step(b_automaton& automaton, int depth, int output, bool value) {
+// The clauses over the registers at step t.
+void hold_at(checked_run& run, const std::vector<invariant_clause>& facts, int t) {
+    for (const invariant_clause& clause : facts) {
+        std::vector<int> literals;
+        std::vector<long> registers;
+        for (const register_literal& literal : clause) {
+            registers.push_back(literal.register_number);
+        }
+        run.encoding().encode_cone(registers, t);
+        for (const register_literal& literal : clause) {
+            const int x = run.encoding().variable(literal.register_number, t);
+            literals.push_back(literal.value ? x : -x);
+        }
+        run.solver().add_clause(literals);
+    }
+}
+
+void check_step(b_automaton& automaton, int depth, int output, bool value,
+                const std::vector<invariant_clause>& facts, const std::vector<long>* compared) {
     checked_run run(automaton, output);
-    const std::vector<long> cone = run.cone();
+    const std::vector<long> cone = compared != nullptr ? *compared : run.cone();
     std::vector<int> last;
     for (int t = 0; t <= depth; ++t) {
         last = run.add_step(t, value);
         run.encoding().encode_cone(cone, t);
+        hold_at(run, facts, t);
         if (t < depth) {
             run.solver().add_clause(negated(last));
         }
@@ -131,5 +150,16 @@ void check_k_induction(b_automaton& automaton, int depth, int output, bool value
         fail("it is about an output the model does not have");
     }
     check_base(automaton, depth, output, value);
-    check_step(automaton, depth, output, value);
+    check_step(automaton, depth, output, value, {}, nullptr);
+}
+
+void check_k_induction(b_automaton& automaton, int depth, int output, bool value,
+                       const std::vector<invariant_clause>& facts,
+                       const std::vector<long>& compared) {
+    if (depth < 0 || output < 0 || output >= automaton.nb_outputs()) {
+        fail("it is about an output the model does not have");
+    }
+    check_inductive(automaton, facts);
+    check_base(automaton, depth, output, value);
+    check_step(automaton, depth, output, value, facts, &compared);
 }

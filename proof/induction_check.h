@@ -6,7 +6,19 @@
 // throughout. Together they show that no reachable transition gives it.
 #pragma once
 
+#include <vector>
+
+#include "proof/certificate.h"
+
 class b_automaton;
 
 // Throws proof_internal_error, saying which part failed, unless both hold.
 void check_k_induction(b_automaton& automaton, int depth, int output, bool value);
+
+// The same for a step found on a reduced circuit (proof/preprocess.h): the facts, checked to
+// hold in the initial states and after every transition, hold on every state of the step,
+// and states are told apart by the registers `compared`, those on which the output's future
+// depends once the facts hold.
+void check_k_induction(b_automaton& automaton, int depth, int output, bool value,
+                       const std::vector<invariant_clause>& facts,
+                       const std::vector<long>& compared);

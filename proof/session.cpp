@@ -16,6 +16,7 @@
 #include "proof/induction_check.h"
 #include "proof/internal_error.h"
 #include "proof/kind.h"
+#include "proof/preprocess.h"
 #include "proof/processor_time.h"
 #include "proof/replay.h"
 #include "proof/shorten.h"
@@ -36,6 +37,11 @@ const char* const structure_origin = "no equation defines the output";
 // unroll.
 constexpr double first_ic3_turn_seconds = 4.0;
 constexpr double unrolling_share = 0.25;
+
+// The most processor time spent proving registers equivalent before the engines start.
+// Where the proof converges, it does within a second on the competition's circuits; where
+// it does not, more time is lost to the engines (6s326rb02, mentorbm1and).
+constexpr double equivalence_seconds = 2.0;
 
 // A run found otherwise than by unrolling is shortened by bounded model checking for at
 // least this long, and at most twice as long as the question took until then.
@@ -88,16 +94,34 @@ struct proof_session::run_record {
     bool replayed = false;
 };
 
-proof_session::proof_session(b_automaton& automaton, int bmc_depth)
-    : automaton_(automaton), bmc_depth_(bmc_depth),
+proof_session::proof_session(b_automaton& automaton, int bmc_depth, int reduced_from)
+    : automaton_(automaton), bmc_depth_(bmc_depth), reduced_from_(reduced_from),
       circuit_(std::make_unique<sequential_circuit>(automaton)),
       replayer_(std::make_unique<trace_replayer>(automaton)),
       engines_(std::make_unique<engines>()) {}
 
 proof_session::~proof_session() = default;
 
-std::uint32_t proof_session::bad_literal(int output, bool value) const {
-    return circuit_->checked_value(output, value);
+const reduced_circuit& proof_session::reduced() {
+    if (!reduced_ && static_cast<int>(circuit_->registers().size()) < reduced_from_) {
+        reduced_ = std::make_unique<reduced_circuit>(*circuit_);
+    }
+    if (!reduced_) {
+        std::vector<aig_literal> roots;
+        for (int j = 0; j < static_cast<int>(circuit_->outputs().size()); ++j) {
+            if (circuit_->outputs()[j].has_value) {
+                roots.push_back(circuit_->checked_value(j, false));
+                roots.push_back(circuit_->checked_value(j, true));
+            }
+        }
+        reduced_ = std::make_unique<reduced_circuit>(*circuit_, roots,
+                                                     processor_seconds() + equivalence_seconds);
+    }
+    return *reduced_;
+}
+
+std::uint32_t proof_session::bad_literal(int output, bool value) {
+    return reduced().literal(circuit_->checked_value(output, value));
 }
 
 void proof_session::learn_run(const run_choices& choices, const std::string& found_by) {
@@ -158,7 +182,7 @@ proof_answer proof_session::reachable_answer(int output, bool value, proof_metho
 
 bmc_engine& proof_session::bmc() {
     if (!engines_->bmc) {
-        engines_->bmc = std::make_unique<bmc_engine>(*circuit_);
+        engines_->bmc = std::make_unique<bmc_engine>(reduced().circuit());
     }
     return *engines_->bmc;
 }
@@ -175,7 +199,7 @@ proof_answer proof_session::shortened_answer(int output, bool value, proof_metho
     if (static_cast<std::size_t>(bmc().steps_refuted(bad)) + 1 < steps) {
         try {
             if (auto run = bmc().shortest_run(bad, static_cast<int>(steps) - 1, deadline)) {
-                learn_run(*run, bmc_origin);
+                learn_run(reduced().original_run(*run), bmc_origin);
                 found_by += ", shortened by bounded model checking";
             }
         } catch (const check_stopped&) {
@@ -192,7 +216,7 @@ proof_answer proof_session::by_ic3(int output, bool value) {
                                 shortening_deadline(start));
     }
     if (!engines_->ic3) {
-        engines_->ic3 = std::make_unique<ic3_engine>(*circuit_);
+        engines_->ic3 = std::make_unique<ic3_engine>(reduced().circuit());
     }
     const std::uint32_t bad = bad_literal(output, value);
     ic3_outcome outcome;
@@ -202,7 +226,7 @@ proof_answer proof_session::by_ic3(int output, bool value) {
             break;
         }
         if (auto run = unroll_deeper(bad, turn * unrolling_share)) {
-            learn_run(*run, bmc_origin);
+            learn_run(reduced().original_run(*run), bmc_origin);
             auto known = known_runs_.find({output, value});
             if (known == known_runs_.end()) {
                 throw proof_internal_error(
@@ -212,7 +236,7 @@ proof_answer proof_session::by_ic3(int output, bool value) {
         }
     }
     if (outcome.reachable) {
-        learn_run({outcome.start, outcome.free_values}, ic3_origin);
+        learn_run(reduced().original_run({outcome.start, outcome.free_values}), ic3_origin);
         auto known = known_runs_.find({output, value});
         if (known == known_runs_.end()) {
             throw proof_internal_error("the run found by ic3 does not give the value sought");
@@ -225,8 +249,20 @@ proof_answer proof_session::by_ic3(int output, bool value) {
     proof_answer result =
         answer_of(output, value, proof_method::ic3, reach_verdict::unreachable, ic3_origin);
     result.frames = outcome.frames;
-    result.invariant = clauses_of(*circuit_, outcome.invariant);
-    check_invariant(automaton_, result.invariant, output, value);
+    result.invariant =
+        reduced().original_clauses(clauses_of(reduced().circuit(), outcome.invariant));
+    // The facts of the reduction join the invariant only when it needs them on the model:
+    // most invariants hold there without them, and read shorter.
+    try {
+        check_invariant(automaton_, result.invariant, output, value);
+    } catch (const proof_internal_error&) {
+        if (reduced().facts().empty()) {
+            throw;
+        }
+        result.invariant.insert(result.invariant.end(), reduced().facts().begin(),
+                                reduced().facts().end());
+        check_invariant(automaton_, result.invariant, output, value);
+    }
     return result;
 }
 
@@ -256,7 +292,7 @@ proof_answer proof_session::by_bmc(int output, bool value) {
         most_steps = static_cast<int>(known->second.steps) - 1;
     }
     if (auto run = bmc().shortest_run(bad_literal(output, value), most_steps)) {
-        learn_run(*run, bmc_origin);
+        learn_run(reduced().original_run(*run), bmc_origin);
         known = known_runs_.find({output, value});
         if (known == known_runs_.end() || known->second.steps != run->free_values.size()) {
             throw proof_internal_error("the run found by bounded model checking is not the "
@@ -281,10 +317,11 @@ proof_answer proof_session::by_kind(int output, bool value) {
         return shortened_answer(output, value, proof_method::kind, known->second.found_by,
                                 shortening_deadline(start));
     }
-    kind_engine engine(*circuit_, bmc());
-    const kind_outcome outcome = engine.decide(bad_literal(output, value));
+    kind_engine engine(reduced().circuit(), bmc());
+    const aig_literal bad = bad_literal(output, value);
+    const kind_outcome outcome = engine.decide(bad);
     if (outcome.reachable) {
-        learn_run(outcome.run, bmc_origin);
+        learn_run(reduced().original_run(outcome.run), bmc_origin);
         auto known = known_runs_.find({output, value});
         if (known == known_runs_.end()) {
             throw proof_internal_error(
@@ -295,7 +332,17 @@ proof_answer proof_session::by_kind(int output, bool value) {
     proof_answer result =
         answer_of(output, value, proof_method::kind, reach_verdict::unreachable, kind_origin);
     result.induction_depth = outcome.depth;
-    check_k_induction(automaton_, outcome.depth, output, value);
+    if (&reduced().circuit() == circuit_.get()) {
+        check_k_induction(automaton_, outcome.depth, output, value);
+        return result;
+    }
+    // The step held on the reduced circuit: on the model, under the facts the reduction
+    // used, with states told apart by the registers that the engine compared.
+    std::vector<long> compared;
+    for (int k : reduced().circuit().registers_in_cone({bad, reduced().circuit().constraint()})) {
+        compared.push_back(reduced().original_register(k));
+    }
+    check_k_induction(automaton_, outcome.depth, output, value, reduced().facts(), compared);
     return result;
 }
 

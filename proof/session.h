@@ -25,6 +25,7 @@ class b_automaton;
 class sequential_circuit;
 class bmc_engine;
 class trace_replayer;
+class reduced_circuit;
 
 enum class proof_method { ic3, bmc, kind };
 
@@ -58,8 +59,14 @@ struct proof_answer {
 
 class proof_session {
 public:
-    // bmc_depth: the most steps of a trace that bounded model checking looks for.
-    explicit proof_session(b_automaton& automaton, int bmc_depth = 50);
+    // Circuits with fewer registers than this go to the SAT-based engines as they are:
+    // the engines decide them at once, and the reduction would only cost time.
+    static constexpr int least_registers_reduced = 100;
+
+    // bmc_depth: the most steps of a trace that bounded model checking looks for. The
+    // circuit is reduced (proof/preprocess.h) when it has at least `reduced_from` registers.
+    explicit proof_session(b_automaton& automaton, int bmc_depth = 50,
+                           int reduced_from = least_registers_reduced);
     ~proof_session();
     proof_session(const proof_session&) = delete;
     proof_session& operator=(const proof_session&) = delete;
@@ -80,8 +87,10 @@ private:
         std::string found_by;
     };
 
-    // The question's bad literal, true on the transitions that give the value.
-    std::uint32_t bad_literal(int output, bool value) const;
+    // The circuit the SAT-based engines work on, made on first use.
+    const reduced_circuit& reduced();
+    // The question's bad literal in that circuit, true on the transitions that give the value.
+    std::uint32_t bad_literal(int output, bool value);
     // Records the run for every question whose answer it shortens.
     void learn_run(const run_choices& choices, const std::string& found_by);
     void simulate_once();
@@ -103,8 +112,10 @@ private:
 
     b_automaton& automaton_;
     int bmc_depth_;
+    int reduced_from_;
     std::unique_ptr<sequential_circuit> circuit_;
     std::unique_ptr<trace_replayer> replayer_;
+    std::unique_ptr<reduced_circuit> reduced_;
     std::unique_ptr<engines> engines_;
     bool simulated_ = false;
     double last_unrolling_seconds_ = 0; // the time of the last step unroll_deeper took

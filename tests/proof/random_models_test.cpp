@@ -18,6 +18,7 @@
 #include "proof/ic3.h"
 #include "proof/induction_check.h"
 #include "proof/kind.h"
+#include "proof/preprocess.h"
 #include "proof/proof_check.h"
 #include "proof/replay.h"
 #include "proof/session.h"
@@ -72,45 +73,50 @@ netlist circuit_of(std::uint32_t seed) {
     return random_netlist(seed, seed > seeds ? missing_definitions : netlist_gaps{});
 }
 
+// Every output and value through the session, by every method; the session reduces the
+// circuit when it has at least `reduced_from` registers.
+void expect_session_agrees(const netlist& circuit, int reduced_from) {
+    std::unique_ptr<test_model> model = build_model(circuit);
+    proof_session session(*model->automaton(), 50, reduced_from);
+    for (int j = 0; j < static_cast<int>(circuit.outputs.size()); ++j) {
+        for (bool value : {false, true}) {
+            SCOPED_TRACE("output " + std::to_string(j) + " value " + std::to_string(value));
+            const int expected = shortest_steps(circuit, j, value);
+            const proof_answer& ic3 = session.answer(j, value, proof_method::ic3);
+            const proof_answer& bmc = session.answer(j, value, proof_method::bmc);
+            const proof_answer& kind = session.answer(j, value, proof_method::kind);
+            if (!has_value(circuit, j)) {
+                EXPECT_EQ(ic3.verdict, reach_verdict::no_value);
+                EXPECT_EQ(bmc.verdict, reach_verdict::no_value);
+                EXPECT_EQ(kind.verdict, reach_verdict::no_value);
+                continue;
+            }
+            if (expected == 0) {
+                EXPECT_EQ(ic3.verdict, reach_verdict::unreachable);
+                EXPECT_EQ(bmc.verdict, reach_verdict::bounded);
+                EXPECT_EQ(bmc.bound, 50);
+                EXPECT_EQ(kind.verdict, reach_verdict::unreachable);
+                continue;
+            }
+            ASSERT_EQ(kind.verdict, reach_verdict::reachable);
+            EXPECT_TRUE(kind.shortest);
+            EXPECT_EQ(kind.witness.steps.size(), static_cast<std::size_t>(expected));
+            ASSERT_EQ(ic3.verdict, reach_verdict::reachable);
+            // Runs this small are shortened well within the time given.
+            EXPECT_TRUE(ic3.shortest);
+            EXPECT_EQ(ic3.witness.steps.size(), static_cast<std::size_t>(expected));
+            ASSERT_EQ(bmc.verdict, reach_verdict::reachable);
+            EXPECT_TRUE(bmc.shortest);
+            EXPECT_EQ(bmc.witness.steps.size(), static_cast<std::size_t>(expected));
+            EXPECT_EQ(bmc.witness.steps.back().outputs[j], value);
+        }
+    }
+}
+
 TEST(RandomModels, SessionAnswersAgreeWithExplicitSimulation) {
     for (std::uint32_t seed = 1; seed <= 3 * seeds; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        const netlist circuit = circuit_of(seed);
-        std::unique_ptr<test_model> model = build_model(circuit);
-        proof_session session(*model->automaton());
-        for (int j = 0; j < static_cast<int>(circuit.outputs.size()); ++j) {
-            for (bool value : {false, true}) {
-                SCOPED_TRACE("output " + std::to_string(j) + " value " + std::to_string(value));
-                const int expected = shortest_steps(circuit, j, value);
-                const proof_answer& ic3 = session.answer(j, value, proof_method::ic3);
-                const proof_answer& bmc = session.answer(j, value, proof_method::bmc);
-                const proof_answer& kind = session.answer(j, value, proof_method::kind);
-                if (!has_value(circuit, j)) {
-                    EXPECT_EQ(ic3.verdict, reach_verdict::no_value);
-                    EXPECT_EQ(bmc.verdict, reach_verdict::no_value);
-                    EXPECT_EQ(kind.verdict, reach_verdict::no_value);
-                    continue;
-                }
-                if (expected == 0) {
-                    EXPECT_EQ(ic3.verdict, reach_verdict::unreachable);
-                    EXPECT_EQ(bmc.verdict, reach_verdict::bounded);
-                    EXPECT_EQ(bmc.bound, 50);
-                    EXPECT_EQ(kind.verdict, reach_verdict::unreachable);
-                    continue;
-                }
-                ASSERT_EQ(kind.verdict, reach_verdict::reachable);
-                EXPECT_TRUE(kind.shortest);
-                EXPECT_EQ(kind.witness.steps.size(), static_cast<std::size_t>(expected));
-                ASSERT_EQ(ic3.verdict, reach_verdict::reachable);
-                // Runs this small are shortened well within the time given.
-                EXPECT_TRUE(ic3.shortest);
-                EXPECT_EQ(ic3.witness.steps.size(), static_cast<std::size_t>(expected));
-                ASSERT_EQ(bmc.verdict, reach_verdict::reachable);
-                EXPECT_TRUE(bmc.shortest);
-                EXPECT_EQ(bmc.witness.steps.size(), static_cast<std::size_t>(expected));
-                EXPECT_EQ(bmc.witness.steps.back().outputs[j], value);
-            }
-        }
+        expect_session_agrees(circuit_of(seed), proof_session::least_registers_reduced);
     }
 }
 
@@ -126,17 +132,35 @@ struct engine_figures {
     int long_runs = 0;
     int pauses = 0;
     int undecided_by_induction = 0;
+    int registers_taken_away = 0;
+    int registers_merged = 0; // constants and equivalent registers
 };
 
+// With `reduce`, the engines work on the reduced circuit (proof/preprocess.h), and their
+// runs and invariants are brought back to the model to be replayed and checked there.
 void expect_engines_agree(const netlist& circuit, std::uint32_t seed, int most_steps,
-                          engine_figures& figures, double ic3_turn = 0) {
+                          engine_figures& figures, double ic3_turn = 0, bool reduce = false) {
     std::unique_ptr<test_model> model = build_model(circuit);
     b_automaton& automaton = *model->automaton();
     const sequential_circuit graph(automaton);
-    ic3_engine ic3(graph);
-    bmc_engine bmc(graph);
-    bmc_engine kind_base(graph);
-    kind_engine kind(graph, kind_base);
+    std::vector<aig_literal> roots;
+    for (const circuit_output& output : graph.outputs()) {
+        roots.push_back(output.value);
+    }
+    const reduced_circuit reduced =
+        reduce ? reduced_circuit(graph, roots, 1e12) : reduced_circuit(graph);
+    figures.registers_taken_away +=
+        static_cast<int>(graph.registers().size() - reduced.circuit().registers().size());
+    figures.registers_merged += reduced.constant_count() + reduced.merged_count();
+    const sequential_circuit& engine_graph = reduced.circuit();
+    ic3_engine ic3(engine_graph);
+    bmc_engine bmc(engine_graph);
+    bmc_engine kind_base(engine_graph);
+    kind_engine kind(engine_graph, kind_base);
+    // A run of the engines' circuit as a trace of the model.
+    auto model_run = [&](const run_choices& run) {
+        return run_from(graph, reduced.original_run(run));
+    };
     for (int q = 0; q < 2 * static_cast<int>(circuit.outputs.size()); ++q) {
         const int j = q / 2;
         const bool value = ((q + seed) & 1U) != 0;
@@ -145,7 +169,7 @@ void expect_engines_agree(const netlist& circuit, std::uint32_t seed, int most_s
         }
         SCOPED_TRACE("output " + std::to_string(j) + " value " + std::to_string(value));
         const int expected = shortest_steps(circuit, j, value);
-        const aig_literal bad = invert_if(graph.outputs()[j].value, !value);
+        const aig_literal bad = reduced.literal(invert_if(graph.outputs()[j].value, !value));
         ic3_outcome outcome = ic3.decide(bad, ic3_turn);
         for (double turn = 2 * ic3_turn; outcome.paused; turn *= 2) {
             ++figures.pauses;
@@ -153,10 +177,12 @@ void expect_engines_agree(const netlist& circuit, std::uint32_t seed, int most_s
         }
         ASSERT_EQ(outcome.reachable, expected > 0);
         if (outcome.reachable) {
-            replay_trace(automaton, run_from(graph, {outcome.start, outcome.free_values}), j,
-                         value);
+            replay_trace(automaton, model_run({outcome.start, outcome.free_values}), j, value);
         } else {
-            check_invariant(automaton, clauses_of(graph, outcome.invariant), j, value);
+            std::vector<invariant_clause> invariant =
+                reduced.original_clauses(clauses_of(engine_graph, outcome.invariant));
+            invariant.insert(invariant.end(), reduced.facts().begin(), reduced.facts().end());
+            check_invariant(automaton, invariant, j, value);
         }
         figures.strengthened_proofs += !outcome.reachable && outcome.invariant.size() > 1;
         figures.long_runs += expected > 4;
@@ -164,7 +190,7 @@ void expect_engines_agree(const netlist& circuit, std::uint32_t seed, int most_s
         ASSERT_EQ(run.has_value(), expected > 0 && expected <= most_steps);
         if (run) {
             EXPECT_EQ(run->free_values.size(), static_cast<std::size_t>(expected));
-            replay_trace(automaton, run_from(graph, *run), j, value);
+            replay_trace(automaton, model_run(*run), j, value);
         }
         // Properties that hold only for a reason as deep as the longest simple run wait for
         // another method.
@@ -176,9 +202,15 @@ void expect_engines_agree(const netlist& circuit, std::uint32_t seed, int most_s
         ASSERT_EQ(induction.reachable, expected > 0);
         if (induction.reachable) {
             EXPECT_EQ(induction.run.free_values.size(), static_cast<std::size_t>(expected));
-            replay_trace(automaton, run_from(graph, induction.run), j, value);
-        } else {
+            replay_trace(automaton, model_run(induction.run), j, value);
+        } else if (!reduce) {
             check_k_induction(automaton, induction.depth, j, value);
+        } else {
+            std::vector<long> compared;
+            for (int k : engine_graph.registers_in_cone({bad, engine_graph.constraint()})) {
+                compared.push_back(reduced.original_register(k));
+            }
+            check_k_induction(automaton, induction.depth, j, value, reduced.facts(), compared);
         }
     }
 }
@@ -273,6 +305,68 @@ TEST(RandomModels, LargerCircuitsFromEveryInitialStateAgreeWithExplicitSimulatio
     }
     EXPECT_GE(figures.strengthened_proofs, 10);
     EXPECT_GE(figures.long_runs, 10);
+}
+
+// The circuit with four registers more, placed after the others: a copy of register a
+// (same initial value and next-state gate), the opposite of register b, one that keeps its
+// initial value, and one that nothing reads; and an output that compares the copy with a,
+// never 1. The reduction finds them all: constants, equivalences and irrelevant registers.
+netlist with_redundant_registers(netlist circuit, std::uint32_t seed) {
+    netlist_draws draws(seed);
+    const int added = 4;
+    const int old_registers = circuit.registers;
+    auto moved = [&](int signal) { return signal < old_registers ? signal : signal + added; };
+    auto move_gate = [&](gate& g) {
+        g.left = moved(g.left);
+        g.right = moved(g.right);
+    };
+    for (std::vector<gate>* gates : {&circuit.locals, &circuit.next_states, &circuit.outputs}) {
+        for (gate& g : *gates) {
+            move_gate(g);
+        }
+    }
+    circuit.registers += added;
+    const int a = draws.pick(0, old_registers - 1);
+    const int b = draws.pick(0, old_registers - 1);
+    const int copy = old_registers;
+    const int stuck = old_registers + 2;
+    // b's next value as a local, for its opposite to read.
+    const int b_next = circuit.registers + circuit.inputs + static_cast<int>(circuit.locals.size());
+    circuit.locals.push_back(circuit.next_states[static_cast<std::size_t>(b)]);
+    circuit.next_states.push_back(circuit.next_states[static_cast<std::size_t>(a)]);
+    circuit.next_states.push_back({gate_kind::not_gate, b_next, b_next});
+    circuit.next_states.push_back(
+        {gate_kind::and_gate, stuck, draws.pick(0, circuit.registers - 1)});
+    circuit.next_states.push_back(draws.random_gate(circuit.registers + circuit.inputs));
+    const int initial_a = circuit.initial_values[static_cast<std::size_t>(a)];
+    const int initial_b = circuit.initial_values[static_cast<std::size_t>(b)];
+    circuit.initial_values.push_back(initial_a);
+    circuit.initial_values.push_back(initial_b == 2 ? 2 : 1 - initial_b);
+    circuit.initial_values.push_back(draws.pick(0, 1) == 0 ? 0 : 2);
+    circuit.initial_values.push_back(draws.pick(0, 1));
+    circuit.outputs.push_back({gate_kind::xor_gate, copy, a});
+    // The stuck register and the opposite of b feed an output, so that they are in the cone.
+    circuit.outputs.push_back({gate_kind::and_not_gate, old_registers + 1, stuck});
+    return circuit;
+}
+
+TEST(RandomModels, ReducedCircuitsAgreeWithExplicitSimulation) {
+    engine_figures figures;
+    for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        expect_engines_agree(circuit_of(seed), seed, 20, figures, 0, true);
+        const netlist redundant =
+            with_redundant_registers(larger_netlist(seed, seed % 3 == 0), seed);
+        expect_engines_agree(redundant, seed, 30, figures, 0, true);
+        expect_session_agrees(circuit_of(seed), 0);
+        expect_session_agrees(redundant, 0);
+    }
+    EXPECT_GE(figures.registers_taken_away, 300);
+    EXPECT_GE(figures.registers_merged, 300);
+    std::printf("reduced circuits: %d registers taken away, %d of them constant or equivalent, "
+                "%d proofs with several clauses\n",
+                figures.registers_taken_away, figures.registers_merged,
+                figures.strengthened_proofs);
 }
 
 // The checks that every method answers, and how each is explored.

@@ -1,0 +1,287 @@
+// Latch correspondence. Every candidate register has a phase, its initial value: within a
+// class the registers' values exclusive-or their phases agree, and in the constant class
+// they are all 0. The induction step assumes every class on the current state (guarded by
+// one activation literal per round) and asks, member by member, whether the next values
+// can break the class; a counterexample splits every class by the next state it shows.
+// Splits never break an equivalence that holds in every reachable state: such a set of
+// equivalences is inductive, so it holds after any state that satisfies the classes.
+#include "proof/register_equivalence.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+
+#include "base/stop_request.h"
+#include "proof/circuit.h"
+#include "proof/cnf.h"
+#include "proof/processor_time.h"
+#include "proof/sat_solver.h"
+#include "proof/simulation.h"
+
+namespace {
+
+constexpr std::uint64_t evaluation_budget = 2000000;
+constexpr std::size_t least_steps = 8;
+constexpr std::size_t most_steps = 256;
+
+// xorshift64*: random free values for the runs that propose candidates.
+class random_source {
+public:
+    explicit random_source(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t next() {
+        state_ ^= state_ >> 12;
+        state_ ^= state_ << 25;
+        state_ ^= state_ >> 27;
+        return state_ * 0x2545F4914F6CDD1DULL;
+    }
+
+private:
+    std::uint64_t state_;
+};
+
+// The classes: class_of[k] is -1 for a register that takes no part, 0 for the constant
+// class, and otherwise names the class.
+struct register_classes {
+    std::vector<int> class_of;
+    std::vector<bool> phase;
+    int class_count = 1;
+
+    // The member of the class with the lowest number, or -1 for the constant class.
+    std::vector<int> representatives() const {
+        std::vector<int> first(static_cast<std::size_t>(class_count), -1);
+        for (std::size_t k = 0; k < class_of.size(); ++k) {
+            const int c = class_of[k];
+            if (c > 0 && first[static_cast<std::size_t>(c)] < 0) {
+                first[static_cast<std::size_t>(c)] = static_cast<int>(k);
+            }
+        }
+        return first;
+    }
+
+    // Splits every class by the normalised values given; returns whether any class split.
+    bool split(const std::vector<bool>& values) {
+        std::map<std::pair<int, bool>, int> renamed;
+        bool split_any = false;
+        std::vector<int> kept_value(static_cast<std::size_t>(class_count), -1);
+        for (std::size_t k = 0; k < class_of.size(); ++k) {
+            const int c = class_of[k];
+            if (c < 0) {
+                continue;
+            }
+            const bool value = values[k] != phase[k];
+            int& first = kept_value[static_cast<std::size_t>(c)];
+            if (first < 0) {
+                first = c == 0 ? 0 : static_cast<int>(value);
+            }
+            if (static_cast<int>(value) == first) {
+                continue;
+            }
+            split_any = true;
+            auto [entry, added] = renamed.emplace(std::make_pair(c, value), class_count);
+            if (added) {
+                ++class_count;
+            }
+            class_of[k] = entry->second;
+        }
+        return split_any;
+    }
+};
+
+// Candidates from random runs: registers whose normalised values agree on every step of
+// every run share a class.
+register_classes simulated_classes(const sequential_circuit& circuit,
+                                   const std::vector<int>& candidates,
+                                   const std::vector<std::optional<bool>>& constants) {
+    const std::vector<circuit_register>& registers = circuit.registers();
+    register_classes classes;
+    classes.class_of.assign(registers.size(), -1);
+    classes.phase.assign(registers.size(), false);
+    std::vector<int> members;
+    for (int k : candidates) {
+        const circuit_register& r = registers[static_cast<std::size_t>(k)];
+        if (!r.starts_free && !constants[static_cast<std::size_t>(k)]) {
+            members.push_back(k);
+            classes.phase[static_cast<std::size_t>(k)] = r.initial;
+        }
+    }
+    const std::uint64_t nodes = std::max<std::uint64_t>(circuit.graph().node_count(), 1);
+    const std::size_t steps =
+        std::clamp<std::uint64_t>(evaluation_budget / nodes, least_steps, most_steps);
+    std::vector<std::vector<std::uint64_t>> signatures(members.size());
+    word_simulator simulator(circuit);
+    random_source random(0x636C61737365730AULL);
+    std::uint64_t alive = ~std::uint64_t{0};
+    for (std::size_t t = 0; t < steps; ++t) {
+        for (std::size_t i = 0; i < circuit.free_signals().size(); ++i) {
+            const std::uint64_t a = random.next();
+            // Runs of alternate groups see inputs mostly at 0 or mostly at 1.
+            const std::uint64_t b = random.next();
+            simulator.set_free_signal(i, (t & 1U) != 0 ? (a & b) : (a | b));
+        }
+        simulator.evaluate();
+        for (std::size_t m = 0; m < members.size(); ++m) {
+            const circuit_register& r = registers[static_cast<std::size_t>(members[m])];
+            const std::uint64_t phase = r.initial ? ~std::uint64_t{0} : 0;
+            signatures[m].push_back((simulator.value(r.value) ^ phase) & alive);
+        }
+        alive &= simulator.value(circuit.constraint());
+        simulator.step();
+    }
+    std::map<std::vector<std::uint64_t>, int> class_of_signature;
+    class_of_signature.emplace(std::vector<std::uint64_t>(steps, 0), 0);
+    for (std::size_t m = 0; m < members.size(); ++m) {
+        auto [entry, added] = class_of_signature.emplace(signatures[m], classes.class_count);
+        if (added) {
+            ++classes.class_count;
+        }
+        classes.class_of[static_cast<std::size_t>(members[m])] = entry->second;
+    }
+    return classes;
+}
+
+// The induction step on one solver: the logic of one transition, node n as variable n + 1.
+class induction_step {
+public:
+    induction_step(const sequential_circuit& circuit, const std::vector<int>& candidates,
+                   const std::vector<std::optional<bool>>& constants)
+        : circuit_(circuit), next_variable_(static_cast<int>(circuit.graph().node_count()) + 1) {
+        const and_inverter_graph& graph = circuit.graph();
+        std::vector<aig_literal> roots(candidates.size());
+        std::transform(candidates.begin(), candidates.end(), roots.begin(), [&circuit](int k) {
+            return circuit.registers()[static_cast<std::size_t>(k)].next;
+        });
+        roots.push_back(circuit.constraint());
+        solver_.add_clause({solver_literal(and_inverter_graph::true_literal)});
+        for (std::uint32_t node : graph.cone(roots)) {
+            if (graph.is_and(node)) {
+                add_and_clauses(solver_, solver_literal(plain_literal(node)),
+                                solver_literal(graph.left(node)),
+                                solver_literal(graph.right(node)));
+            }
+        }
+        solver_.add_clause({solver_literal(circuit.constraint())});
+        for (std::size_t k = 0; k < constants.size(); ++k) {
+            if (constants[k]) {
+                solver_.add_clause(
+                    {solver_literal(invert_if(circuit.registers()[k].value, !*constants[k]))});
+            }
+        }
+    }
+
+    // Assumes the classes from now on until the next call; returns the activation literal.
+    int assume(const register_classes& classes) {
+        if (active_ != 0) {
+            solver_.add_clause({-active_});
+        }
+        active_ = next_variable_++;
+        const std::vector<int> first = classes.representatives();
+        for (std::size_t k = 0; k < classes.class_of.size(); ++k) {
+            const int c = classes.class_of[k];
+            if (c < 0 || first[static_cast<std::size_t>(c)] == static_cast<int>(k)) {
+                continue;
+            }
+            const int x = solver_literal(circuit_.registers()[k].value);
+            const int y = solver_literal(equal_to(classes, first, k, false));
+            solver_.add_clause({-active_, -x, y});
+            solver_.add_clause({-active_, x, -y});
+        }
+        return active_;
+    }
+
+    // A literal true only when register k's next value breaks its class; nothing for a
+    // representative.
+    std::optional<int> breaking(const register_classes& classes, const std::vector<int>& first,
+                                std::size_t k) {
+        const int c = classes.class_of[k];
+        if (c < 0 || first[static_cast<std::size_t>(c)] == static_cast<int>(k)) {
+            return std::nullopt;
+        }
+        const int x = solver_literal(circuit_.registers()[k].next);
+        const int y = solver_literal(equal_to(classes, first, k, true));
+        const int differs = next_variable_++;
+        solver_.add_clause({-differs, x, y});
+        solver_.add_clause({-differs, -x, -y});
+        return differs;
+    }
+
+    sat_solver& solver() { return solver_; }
+
+    // After a satisfiable solve, the next value of every register that takes part.
+    std::vector<bool> next_values(const register_classes& classes) {
+        std::vector<bool> values(classes.class_of.size(), false);
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            if (classes.class_of[k] >= 0) {
+                values[k] = solver_.value(solver_literal(circuit_.registers()[k].next));
+            }
+        }
+        return values;
+    }
+
+private:
+    // What register k equals in its class, on the current state or the next one.
+    aig_literal equal_to(const register_classes& classes, const std::vector<int>& first,
+                         std::size_t k, bool next) const {
+        const int c = classes.class_of[k];
+        if (c == 0) {
+            return invert_if(and_inverter_graph::false_literal, classes.phase[k]);
+        }
+        const auto r = static_cast<std::size_t>(first[static_cast<std::size_t>(c)]);
+        const circuit_register& representative = circuit_.registers()[r];
+        return invert_if(next ? representative.next : representative.value,
+                         classes.phase[k] != classes.phase[r]);
+    }
+
+    const sequential_circuit& circuit_;
+    sat_solver solver_;
+    int next_variable_;
+    int active_ = 0;
+};
+
+} // namespace
+
+std::vector<aig_literal> equivalent_registers(const sequential_circuit& circuit,
+                                              const std::vector<int>& candidates,
+                                              const std::vector<std::optional<bool>>& constants,
+                                              double deadline) {
+    const std::vector<circuit_register>& registers = circuit.registers();
+    std::vector<aig_literal> equal(registers.size());
+    for (std::size_t k = 0; k < registers.size(); ++k) {
+        equal[k] = constants[k] ? invert_if(and_inverter_graph::false_literal, *constants[k])
+                                : registers[k].value;
+    }
+    register_classes classes = simulated_classes(circuit, candidates, constants);
+    induction_step step(circuit, candidates, constants);
+    for (bool split = true; split;) {
+        split = false;
+        const int active = step.assume(classes);
+        std::vector<int> first = classes.representatives();
+        for (std::size_t k = 0; k < registers.size(); ++k) {
+            stop_if_requested();
+            const std::optional<int> breaks = step.breaking(classes, first, k);
+            if (!breaks) {
+                continue;
+            }
+            const std::optional<bool> broken =
+                step.solver().solve_until({active, *breaks}, deadline);
+            if (!broken) {
+                return equal;
+            }
+            if (*broken) {
+                classes.split(step.next_values(classes));
+                first = classes.representatives();
+                split = true;
+            }
+        }
+    }
+    const std::vector<int> first = classes.representatives();
+    for (std::size_t k = 0; k < registers.size(); ++k) {
+        const int c = classes.class_of[k];
+        if (c == 0) {
+            equal[k] = invert_if(and_inverter_graph::false_literal, classes.phase[k]);
+        } else if (c > 0 && first[static_cast<std::size_t>(c)] != static_cast<int>(k)) {
+            const auto r = static_cast<std::size_t>(first[static_cast<std::size_t>(c)]);
+            equal[k] = invert_if(registers[r].value, classes.phase[k] != classes.phase[r]);
+        }
+    }
+    return equal;
+}
