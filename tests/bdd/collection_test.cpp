@@ -87,6 +87,9 @@ TEST(Collection, InsideOperationsKeepsWhatTheRecursionHolds) {
 TEST(Collection, WorksUnderAnAddressSpaceLimit) {
     // `ulimit -v 1G`: the pool reserves in proportion to the limit, leaving room for the
     // heap and the other tables, and several managers fit side by side.
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer's shadow memory alone exceeds any such limit";
+#endif
     EXPECT_EXIT(build_under_one_gib(), testing::ExitedWithCode(0), "");
 }
 
