@@ -35,7 +35,7 @@ private:
 // Whether the node table holds `value` as the node of these two parts.
 bool is_made_of(linked_node value, linked_node then_part, linked_node else_part) {
     const bdd_node* node = value.node;
-    return node->then_child == then_part.node && node->else_child == else_part.node &&
+    return node->then_child() == then_part.node && node->else_child() == else_part.node &&
            value.link == then_part.link && value.link * node->else_link_type == else_part.link &&
            node->in_table;
 }
@@ -97,18 +97,18 @@ linked_node bddpp_manager::conjoin(linked_node x, linked_node y, bool disjunctio
     linked_node then_part;
     linked_node else_part;
     if (ix < iy) {
-        then_part = conjoin({x.link, a->then_child}, y, disjunction);
+        then_part = conjoin({x.link, a->then_child()}, y, disjunction);
         held_part hold(then_part.node);
-        else_part = conjoin({x.link * a->else_link_type, a->else_child}, y, disjunction);
+        else_part = conjoin({x.link * a->else_link_type, a->else_child()}, y, disjunction);
     } else if (iy < ix) {
-        then_part = conjoin({y.link, b->then_child}, x, disjunction);
+        then_part = conjoin({y.link, b->then_child()}, x, disjunction);
         held_part hold(then_part.node);
-        else_part = conjoin({y.link * b->else_link_type, b->else_child}, x, disjunction);
+        else_part = conjoin({y.link * b->else_link_type, b->else_child()}, x, disjunction);
     } else {
-        then_part = conjoin({x.link, a->then_child}, {y.link, b->then_child}, disjunction);
+        then_part = conjoin({x.link, a->then_child()}, {y.link, b->then_child()}, disjunction);
         held_part hold(then_part.node);
-        else_part = conjoin({x.link * a->else_link_type, a->else_child},
-                            {y.link * b->else_link_type, b->else_child}, disjunction);
+        else_part = conjoin({x.link * a->else_link_type, a->else_child()},
+                            {y.link * b->else_link_type, b->else_child()}, disjunction);
     }
     if (ix < iy) {
         result = make_node(ix, then_part, else_part, {x});
@@ -195,13 +195,13 @@ struct cube_step {
 
 cube_step first_literal(linked_node cube, bdd_node* constant) {
     bdd_node* node = cube.node;
-    if (node->then_child == constant && node->else_child == constant) {
+    if (node->then_child() == constant && node->else_child() == constant) {
         return {cube.link == 1 ? 1 : 0, {1, constant}};
     }
-    if (node->then_child == constant) {
-        return {0, {cube.link * node->else_link_type, node->else_child}};
+    if (node->then_child() == constant) {
+        return {0, {cube.link * node->else_link_type, node->else_child()}};
     }
-    return {1, {cube.link, node->then_child}};
+    return {1, {cube.link, node->then_child()}};
 }
 } // namespace
 
@@ -223,13 +223,14 @@ linked_node bddpp_manager::cofactor_by_cube(bdd_node* f, linked_node k) {
     }
     if (level_of(k.node) == index) {
         cube_step step = first_literal(k, constant_);
-        result = step.value == 1
-                     ? cofactor_by_cube(f->then_child, step.rest)
-                     : read_through(f->else_link_type, cofactor_by_cube(f->else_child, step.rest));
+        result = step.value == 1 ? cofactor_by_cube(f->then_child(), step.rest)
+                                 : read_through(f->else_link_type,
+                                                cofactor_by_cube(f->else_child(), step.rest));
     } else {
-        linked_node then_part = cofactor_by_cube(f->then_child, k);
+        linked_node then_part = cofactor_by_cube(f->then_child(), k);
         held_part hold(then_part.node);
-        linked_node else_part = read_through(f->else_link_type, cofactor_by_cube(f->else_child, k));
+        linked_node else_part =
+            read_through(f->else_link_type, cofactor_by_cube(f->else_child(), k));
         result = make_node(index, then_part, else_part, {{1, f}});
     }
     cache_.store(cached_op::cube_cofactor, {1, f}, k, result);
@@ -279,13 +280,13 @@ linked_node bddpp_manager::cofactor_by_vector(bdd_node* f, const int* vector,
     int entry = vector[index];
     linked_node result;
     if (entry == 1) {
-        result = cofactor_by_vector(f->then_child, vector, done);
+        result = cofactor_by_vector(f->then_child(), vector, done);
     } else if (entry != 2) {
-        result = read_through(f->else_link_type, cofactor_by_vector(f->else_child, vector, done));
+        result = read_through(f->else_link_type, cofactor_by_vector(f->else_child(), vector, done));
     } else {
-        linked_node then_part = cofactor_by_vector(f->then_child, vector, done);
+        linked_node then_part = cofactor_by_vector(f->then_child(), vector, done);
         linked_node else_part =
-            read_through(f->else_link_type, cofactor_by_vector(f->else_child, vector, done));
+            read_through(f->else_link_type, cofactor_by_vector(f->else_child(), vector, done));
         result = make_node(index, then_part, else_part, {{1, f}});
     }
     done.emplace(f, result);

@@ -12,9 +12,11 @@
 namespace {
 // Below this many nodes a collection costs more than the memory it gives back.
 constexpr std::size_t smallest_collection_threshold = std::size_t{1} << 17;
-// Growth allowed over the nodes that the last collection kept.
-constexpr std::size_t growth_numerator = 3;
-constexpr std::size_t growth_denominator = 2;
+// Growth allowed over the nodes that the last collection kept: the peak of the pool, which
+// never shrinks, is this much above the largest set of live nodes, and a collection costs
+// one pass over the pool, cheap beside the operations between two of them.
+constexpr std::size_t growth_numerator = 6;
+constexpr std::size_t growth_denominator = 5;
 } // namespace
 
 bddpp_manager::bddpp_manager()
@@ -136,8 +138,8 @@ std::int64_t bddpp_manager::signature_of(const bdd_node* node) const {
     auto global_id = [this](const bdd_node* child) {
         return child != nullptr && owns(child) ? global_id_of(child) : 0;
     };
-    return bdd_node_signature(node->variable_id, node->else_link_type, global_id(node->then_child),
-                              global_id(node->else_child));
+    return bdd_node_signature(node->variable_id, node->else_link_type,
+                              global_id(node->then_child()), global_id(node->else_child()));
 }
 
 bdd_node* bddpp_manager::Find_or_create_bdd_node(long index, int then_link, int else_link,
@@ -206,12 +208,28 @@ void bddpp_manager::collect_when_due() {
 }
 
 // One pass over the pool, freeing each indexed node that nothing references as it comes: a
-// list of every such node first would itself weigh a pointer per node at the peak.
+// list of every such node first would itself weigh a pointer per node at the peak. The nodes
+// waiting to be freed form a stack chained through their reference counts, which are zero
+// and read by no one until they go: a stack of its own would grow with the longest chain of
+// freed nodes and stay in the heap after the collection.
 void bddpp_manager::Bdd_gc() {
     auto collectable = [this](const bdd_node* node) {
         return node->variable_id >= 0 && variable_nodes_[node->variable_id] != node;
     };
-    std::vector<bdd_node*> pending;
+    // Slot 0 holds the constant node, never collected: 0 ends the chain.
+    bdd_node* pending = nullptr;
+    auto push = [this, &pending](bdd_node* node) {
+        node->reference_count = pending == nullptr ? 0 : static_cast<int>(nodes_.slot_of(pending));
+        pending = node;
+    };
+    auto pop = [this, &pending] {
+        bdd_node* node = pending;
+        pending = node->reference_count == 0
+                      ? nullptr
+                      : nodes_.at(static_cast<std::uint32_t>(node->reference_count));
+        node->reference_count = 0;
+        return node;
+    };
     bool freed = false;
     for (std::uint32_t slot = 1; slot < nodes_.slots_used(); ++slot) {
         bdd_node* first = nodes_.at(slot);
@@ -224,13 +242,13 @@ void bddpp_manager::Bdd_gc() {
             freed = true;
         }
         // A child joins when its last parent goes: its count then reaches exactly zero
-        // once, so no node is freed twice, and a freed slot is no longer indexed.
-        pending.push_back(first);
-        while (!pending.empty()) {
-            bdd_node* node = pending.back();
-            pending.pop_back();
-            bdd_node* then_child = node->then_child;
-            bdd_node* else_child = node->else_child;
+        // once, so no node is freed twice, and a freed slot is no longer indexed. A node
+        // waiting in the chain has no parent left to lower its count.
+        push(first);
+        while (pending != nullptr) {
+            bdd_node* node = pop();
+            bdd_node* then_child = node->then_child();
+            bdd_node* else_child = node->else_child();
             forget_support(node);
             std::uint32_t place = nodes_.slot_of(node);
             if (place < scratch_.size()) {
@@ -238,11 +256,11 @@ void bddpp_manager::Bdd_gc() {
             }
             nodes_.destroy(node);
             if (then_child->reference_count == 0 && collectable(then_child)) {
-                pending.push_back(then_child);
+                push(then_child);
             }
             if (else_child != then_child && else_child->reference_count == 0 &&
                 collectable(else_child)) {
-                pending.push_back(else_child);
+                push(else_child);
             }
         }
     }

@@ -49,7 +49,7 @@ public:
     void Map_integrate(bdd_node* node);
     void Map_suppress(bdd_node* node);
     void Bdd_gc();
-    // Collects when the table has grown by half since the last collection (and past a
+    // Collects when the table has grown by a fifth since the last collection (and past a
     // floor): called on entry to the operations on handles, where every function still
     // needed is held by a handle.
     void collect_when_due();

@@ -1,20 +1,21 @@
 // Construction and destruction of nodes, and the 64-bit key shown in diagnostics.
 #include "bdd/node.h"
 
-static_assert(sizeof(bdd_node) == 24, "three words a node");
+static_assert(sizeof(bdd_node) == 16, "four 32-bit words a node");
 
 bdd_node::bdd_node(long variable, int references, int else_link, bdd_node* then_node,
                    bdd_node* else_node)
-    : then_child(then_node), else_child(else_node), variable_id(static_cast<int>(variable)),
-      else_link_type(else_link), in_table(false), reference_count(references) {}
+    : then_distance(distance_to(then_node)), else_distance(distance_to(else_node)),
+      variable_id(static_cast<int>(variable)), else_link_type(else_link), in_table(false),
+      reference_count(references) {}
 
 bdd_node::~bdd_node() {
     if (variable_id >= 0) {
-        if (then_child != nullptr) {
-            --then_child->reference_count;
+        if (bdd_node* child = then_child()) {
+            --child->reference_count;
         }
-        if (else_child != nullptr) {
-            --else_child->reference_count;
+        if (bdd_node* child = else_child()) {
+            --child->reference_count;
         }
     }
 }

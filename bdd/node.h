@@ -4,13 +4,15 @@
 
 #include <cstdint>
 
-// 24 bytes: only what the recursions and the node table read. The node's slot is its place
+// 16 bytes: only what the recursions and the node table read. The node's slot is its place
 // in its manager's pool, found from its address; the global id, the scratch numbers and
 // marks of the walks and the variable's index live in the manager, in arrays indexed by the
-// slot, or are read from its tables.
+// slot, or are read from its tables. A child is named by its distance from the node, in
+// nodes: every node of a manager lies in one pool of fewer than 2^28 nodes, so the distance
+// fits in 32 bits where an address takes 64.
 struct bdd_node {
     // A node of no manager until its pool places it; reference counts of the children are
-    // left to the caller.
+    // left to the caller. Children are null or nodes of the same pool.
     bdd_node(long variable_id, int reference_count, int else_link_type, bdd_node* then_child,
              bdd_node* else_child);
     // Lowers the reference counts of both children (when not null); never frees them.
@@ -18,10 +20,24 @@ struct bdd_node {
     bdd_node(const bdd_node&) = delete;
     bdd_node& operator=(const bdd_node&) = delete;
 
-    bdd_node* then_child;
-    bdd_node* else_child;
+    bdd_node* then_child() const { return at_distance(then_distance); }
+    bdd_node* else_child() const { return at_distance(else_distance); }
+
+private:
+    // A node is never its own child: distance 0 stands for null.
+    bdd_node* at_distance(std::int32_t distance) const {
+        return distance == 0 ? nullptr : const_cast<bdd_node*>(this) + distance;
+    }
+    std::int32_t distance_to(const bdd_node* child) const {
+        return child == nullptr ? 0 : static_cast<std::int32_t>(child - this);
+    }
+
+    std::int32_t then_distance;
+    std::int32_t else_distance;
+
+public:
     // Variables are numbered below 2^28, like the forest's tables; three bits are left for
-    // the link and the table flag, so that a node is three words.
+    // the link and the table flag, so that they share one word.
     int variable_id : 29;   // -1 for the constant node
     int else_link_type : 2; // +1 normal, -1 inverse
     // Whether the node table finds this node by its fields: an operation whose result has

@@ -19,7 +19,7 @@ void visit_once_below(bdd_node* root, unsigned stamp, Stamp stamp_of, Visit visi
         if (!visit(current)) {
             continue;
         }
-        for (bdd_node* child : {current->then_child, current->else_child}) {
+        for (bdd_node* child : {current->then_child(), current->else_child()}) {
             if (child != nullptr && stamp_of(child) != stamp) {
                 stamp_of(child) = stamp;
                 pending.push_back(child);

@@ -189,23 +189,23 @@ void bddpp_manager::dump_node(std::ostream& stream, bdd_node* node, int indentat
         where(stream << "1");
         return;
     }
-    if (node->then_child == constant_ && node->else_child == constant_ &&
+    if (node->then_child() == constant_ && node->else_child() == constant_ &&
         node->else_link_type == -1) {
         where(stream << name);
         return;
     }
     scratch_of(node).mark = 1;
     where(stream << "if " << name);
-    dump_node(stream, node->then_child, indentation + 2);
+    dump_node(stream, node->then_child(), indentation + 2);
     blanks(stream, indentation);
     stream << "else (not " << name << ")" << std::endl;
     if (node->else_link_type == 1) {
-        dump_node(stream, node->else_child, indentation + 2);
+        dump_node(stream, node->else_child(), indentation + 2);
         return;
     }
     blanks(stream, indentation + 2);
     stream << "not(" << std::endl;
-    dump_node(stream, node->else_child, indentation + 6);
+    dump_node(stream, node->else_child(), indentation + 6);
     blanks(stream, indentation + 2);
     stream << "   )" << std::endl;
 }

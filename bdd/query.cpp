@@ -9,11 +9,11 @@
 #include <unordered_map>
 
 bdd bddpp_manager::Bdd_then(const bdd& f) {
-    return bdd(this, f.link(), f.node()->then_child);
+    return bdd(this, f.link(), f.node()->then_child());
 }
 
 bdd bddpp_manager::Bdd_else(const bdd& f) {
-    return bdd(this, f.link() * f.node()->else_link_type, f.node()->else_child);
+    return bdd(this, f.link() * f.node()->else_link_type, f.node()->else_child());
 }
 
 bdd bddpp_manager::Bdd_if(const bdd& f) {
@@ -51,8 +51,8 @@ long bddpp_manager::Bdd_if_index(const bdd& f) {
 
 namespace {
 bool is_literal_node(const bdd_node* node, const bdd_node* constant) {
-    return node != nullptr && node != constant && node->then_child == constant &&
-           node->else_child == constant && node->else_link_type == -1;
+    return node != nullptr && node != constant && node->then_child() == constant &&
+           node->else_child() == constant && node->else_link_type == -1;
 }
 } // namespace
 
@@ -72,14 +72,14 @@ int bddpp_manager::Bdd_is_cube(const bdd& f) {
             return 0;
         }
         // The then edge is normal, so the then side is FALSE only for a constant child.
-        bool then_false = node->then_child == constant_ && link == -1;
+        bool then_false = node->then_child() == constant_ && link == -1;
         int else_link = link * node->else_link_type;
-        bool else_false = node->else_child == constant_ && else_link == -1;
+        bool else_false = node->else_child() == constant_ && else_link == -1;
         if (then_false) {
             link = else_link;
-            node = node->else_child;
+            node = node->else_child();
         } else if (else_false) {
-            node = node->then_child;
+            node = node->then_child();
         } else {
             return 0;
         }
@@ -220,11 +220,11 @@ int bddpp_manager::Bdd_OneSat(bdd_node* node, int link, int* vector) {
     }
     int index = level_of(node);
     vector[index] = 1;
-    if (Bdd_OneSat(node->then_child, link, vector)) {
+    if (Bdd_OneSat(node->then_child(), link, vector)) {
         return 1;
     }
     vector[index] = 0;
-    return Bdd_OneSat(node->else_child, link * node->else_link_type, vector);
+    return Bdd_OneSat(node->else_child(), link * node->else_link_type, vector);
 }
 
 bdd bddpp_manager::Bdd_satisfy(const bdd& f) {
@@ -286,17 +286,17 @@ void bddpp_manager::Bdd_node_to_literals(int link, bdd_node* node, int* vector) 
     }
     while (node != constant_) {
         int index = level_of(node);
-        if (node->then_child == constant_ && node->else_child == constant_) {
+        if (node->then_child() == constant_ && node->else_child() == constant_) {
             vector[index] = link == 1 ? 1 : 0;
             return;
         }
-        if (node->then_child == constant_) {
+        if (node->then_child() == constant_) {
             vector[index] = 0;
             link *= node->else_link_type;
-            node = node->else_child;
+            node = node->else_child();
         } else {
             vector[index] = 1;
-            node = node->then_child;
+            node = node->then_child();
         }
     }
 }
@@ -334,10 +334,10 @@ public:
                 return read_through(link, both_sides(node));
             }
             if (entry == 1) {
-                node = node->then_child;
+                node = node->then_child();
             } else {
                 link *= node->else_link_type;
-                node = node->else_child;
+                node = node->else_child();
             }
         }
         return link == 1 ? 1 : 0;
@@ -353,8 +353,8 @@ private:
         if (known != done_.end()) {
             return known->second;
         }
-        int when_true = value(1, node->then_child);
-        int when_false = value(node->else_link_type, node->else_child);
+        int when_true = value(1, node->then_child());
+        int when_false = value(node->else_link_type, node->else_child());
         int result = when_true == when_false ? when_true : 2;
         done_.emplace(node, result);
         return result;
@@ -408,6 +408,6 @@ long bddpp_manager::Bdd_incremental_id(bdd_node* node, long next) {
     if (node == constant_) {
         return next + 1;
     }
-    long after_then = Bdd_incremental_id(node->then_child, next + 1);
-    return Bdd_incremental_id(node->else_child, after_then);
+    long after_then = Bdd_incremental_id(node->then_child(), next + 1);
+    return Bdd_incremental_id(node->else_child(), after_then);
 }

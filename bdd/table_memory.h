@@ -16,6 +16,10 @@ void release_table_memory(void* memory, std::size_t bytes) noexcept;
 // `bytes` to its size, or throws std::bad_alloc.
 void* reserve_table_memory(std::size_t& bytes);
 void release_reserved_memory(void* memory, std::size_t bytes) noexcept;
+// The most that a reserved table should take of the address space: `wanted`, at most the
+// machine's memory, and at most a quarter of the process's address-space limit when one is
+// set (`ulimit -v`), so that the heap and the other tables keep room beside it.
+std::size_t reservable_bytes(std::size_t wanted);
 
 template <class T> class table_array {
     static_assert(std::is_trivially_copyable<T>::value, "entries are copied as bytes");

@@ -1,6 +1,7 @@
 // The node table: the reserved pool, the global ids by slot, and the open-addressing
-// index with linear probing, kept at most three quarters full: entries keep hash bits, so a
-// longer probe mostly reads more entries of the same line, and a smaller index misses less.
+// index with linear probing, kept at most three quarters full: entries keep four hash bits
+// beside the slot, so a probe reads a node for one entry in sixteen that it passes, and an
+// entry of four bytes puts sixteen of them in one line.
 #include "bdd/unique_table.h"
 
 #include <sys/mman.h>
@@ -25,15 +26,19 @@ void offer_huge_pages_beyond_start(void* memory, std::size_t bytes) {
 } // namespace
 
 node_table::node_table() : index_(first_entry_count) {
-    pool_bytes_ = most_slots * sizeof(bdd_node);
+    // The pool and the global ids share one budget of address space, in proportion.
+    constexpr std::size_t slot_bytes = sizeof(bdd_node) + sizeof(std::uint32_t);
+    std::size_t slots = reservable_bytes(most_slots * slot_bytes) / slot_bytes;
+    pool_bytes_ = slots * sizeof(bdd_node);
     pool_ = static_cast<bdd_node*>(reserve_table_memory(pool_bytes_));
     slots_reserved_ = static_cast<std::uint32_t>(pool_bytes_ / sizeof(bdd_node));
     id_bytes_ = std::size_t{slots_reserved_} * sizeof(std::uint32_t);
     global_ids_ = static_cast<std::uint32_t*>(reserve_table_memory(id_bytes_));
     slots_reserved_ =
         std::min(slots_reserved_, static_cast<std::uint32_t>(id_bytes_ / sizeof(std::uint32_t)));
+    // Only the pool: global ids are written once and read by diagnostics alone, so small
+    // pages cost nothing there and keep the resident part to what has been written.
     offer_huge_pages_beyond_start(pool_, pool_bytes_);
-    offer_huge_pages_beyond_start(global_ids_, id_bytes_);
 }
 
 // Nodes hold nothing to release: the pool goes as it is.
@@ -44,10 +49,10 @@ node_table::~node_table() {
 
 std::uint32_t node_table::hash_of(int variable_id, int else_link_type, const bdd_node* then_child,
                                   const bdd_node* else_child) {
-    // Nodes sit 24 bytes apart: the low three bits of their addresses say nothing.
-    std::uint64_t then_bits = reinterpret_cast<std::uintptr_t>(then_child) >> 3;
+    // Nodes sit 16 bytes apart: the low four bits of their addresses say nothing.
+    std::uint64_t then_bits = reinterpret_cast<std::uintptr_t>(then_child) >> 4;
     std::uint64_t else_bits =
-        (reinterpret_cast<std::uintptr_t>(else_child) >> 2) | (else_link_type < 0 ? 1u : 0u);
+        (reinterpret_cast<std::uintptr_t>(else_child) >> 3) | (else_link_type < 0 ? 1u : 0u);
     std::uint64_t value =
         then_bits * 0x9e3779b97f4a7c15ULL + else_bits * 0xc2b2ae3d27d4eb4fULL +
         static_cast<std::uint64_t>(static_cast<std::uint32_t>(variable_id)) * 0x165667b19e3779f9ULL;
@@ -62,13 +67,13 @@ bdd_node* node_table::find(int variable_id, int else_link_type, const bdd_node* 
     std::uint32_t hash = hash_of(variable_id, else_link_type, then_child, else_child);
     std::size_t mask = index_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        const entry& candidate = index_[i];
-        if (candidate.slot == 0) {
+        const entry candidate = index_[i];
+        if (candidate == 0) {
             return nullptr;
         }
-        if (candidate.hash == hash) {
-            bdd_node* node = at(candidate.slot);
-            if (node->then_child == then_child && node->else_child == else_child &&
+        if (tag_of(candidate) == tag_of(hash)) {
+            bdd_node* node = at(candidate & slot_bits);
+            if (node->then_child() == then_child && node->else_child() == else_child &&
                 node->variable_id == variable_id && node->else_link_type == else_link_type) {
                 return node;
             }
@@ -76,13 +81,17 @@ bdd_node* node_table::find(int variable_id, int else_link_type, const bdd_node* 
     }
 }
 
+std::uint32_t node_table::home_of(const bdd_node* node) {
+    return hash_of(node->variable_id, node->else_link_type, node->then_child(), node->else_child());
+}
+
 void node_table::place(std::uint32_t slot, std::uint32_t hash) {
     std::size_t mask = index_.size() - 1;
     std::size_t i = hash & mask;
-    while (index_[i].slot != 0) {
+    while (index_[i] != 0) {
         i = (i + 1) & mask;
     }
-    index_[i] = entry{slot, hash};
+    index_[i] = slot | (hash & ~slot_bits);
 }
 
 // The larger index is rebuilt from the pool rather than from the old index, which goes
@@ -95,8 +104,8 @@ void node_table::reserve_entry() {
     for (std::uint32_t slot = 1; slot < slots_used_; ++slot) {
         const bdd_node* node = at(slot);
         if (node->in_table) {
-            place(slot, hash_of(node->variable_id, node->else_link_type, node->then_child,
-                                node->else_child));
+            place(slot, hash_of(node->variable_id, node->else_link_type, node->then_child(),
+                                node->else_child()));
         }
     }
 }
@@ -104,7 +113,7 @@ void node_table::reserve_entry() {
 std::uint32_t node_table::take_slot() {
     if (free_list_ != nullptr) {
         bdd_node* hole = free_list_;
-        free_list_ = hole->then_child;
+        free_list_ = hole->then_child();
         hole->~bdd_node();
         return slot_of(hole);
     }
@@ -131,7 +140,7 @@ bdd_node* node_table::create(std::int64_t global_id, int variable_id, int refere
 
 void node_table::insert(bdd_node* node) {
     bdd_node* same =
-        find(node->variable_id, node->else_link_type, node->then_child, node->else_child);
+        find(node->variable_id, node->else_link_type, node->then_child(), node->else_child());
     if (same == node) {
         return;
     }
@@ -140,7 +149,7 @@ void node_table::insert(bdd_node* node) {
     }
     reserve_entry();
     place(slot_of(node),
-          hash_of(node->variable_id, node->else_link_type, node->then_child, node->else_child));
+          hash_of(node->variable_id, node->else_link_type, node->then_child(), node->else_child()));
     node->in_table = true;
     ++count_;
 }
@@ -148,19 +157,19 @@ void node_table::insert(bdd_node* node) {
 void node_table::remove(bdd_node* node) {
     std::size_t mask = index_.size() - 1;
     std::uint32_t hash =
-        hash_of(node->variable_id, node->else_link_type, node->then_child, node->else_child);
+        hash_of(node->variable_id, node->else_link_type, node->then_child(), node->else_child());
     std::size_t hole = hash & mask;
     std::uint32_t slot = slot_of(node);
-    while (index_[hole].slot != slot) {
-        if (index_[hole].slot == 0) {
+    while ((index_[hole] & slot_bits) != slot) {
+        if (index_[hole] == 0) {
             return;
         }
         hole = (hole + 1) & mask;
     }
     // Every entry after the hole, up to the next empty one, moves back into the hole when
     // its own position is not between the hole and itself: probes stay unbroken.
-    for (std::size_t next = (hole + 1) & mask; index_[next].slot != 0; next = (next + 1) & mask) {
-        std::size_t home = index_[next].hash & mask;
+    for (std::size_t next = (hole + 1) & mask; index_[next] != 0; next = (next + 1) & mask) {
+        std::size_t home = home_of(at(index_[next] & slot_bits)) & mask;
         bool reachable_without_hole =
             hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
         if (!reachable_without_hole) {
@@ -168,7 +177,7 @@ void node_table::remove(bdd_node* node) {
             hole = next;
         }
     }
-    index_[hole] = entry{0, 0};
+    index_[hole] = 0;
     node->in_table = false;
     --count_;
 }

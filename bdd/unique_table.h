@@ -2,8 +2,9 @@
 // in one reserved range of addresses that never moves and becomes resident page by page as
 // slots are first used, and the hash index that finds a non-constant node by its exact
 // fields (variable, else link type, then child, else child). A node's slot is its distance
-// from the start of the pool. The index is open addressing in one array; each entry keeps 32
-// bits of the hash, so that a probe reads a node only when those bits match. The global ids
+// from the start of the pool. The index is open addressing in one array of 32-bit entries:
+// the slot in the low 28 bits and the top four bits of the node's hash above, so that a
+// probe reads a node only when those bits match. The global ids
 // live beside the pool, in a reserved range of their own, by slot.
 #pragma once
 
@@ -52,27 +53,19 @@ public:
     // Slots handed out so far: arrays indexed by slot need this many entries.
     std::uint32_t slots_used() const { return slots_used_; }
 
-    // Every node of the index.
-    template <class Visit> void for_each(Visit visit) const {
-        for (const entry& e : index_) {
-            if (e.slot != 0) {
-                visit(at(e.slot));
-            }
-        }
-    }
-
     std::size_t memory_bytes() const;
 
     static constexpr int free_mark = -2; // variable of a slot in the free list
 
 private:
-    struct entry {
-        std::uint32_t slot; // 0 for an empty entry: slot 0 is never indexed
-        std::uint32_t hash;
-    };
+    // 0 for an empty entry: slot 0 is never indexed.
+    using entry = std::uint32_t;
+    static constexpr entry slot_bits = (entry{1} << 28) - 1;
+    static entry tag_of(std::uint32_t hash_or_entry) { return hash_or_entry & ~slot_bits; }
 
     static std::uint32_t hash_of(int variable_id, int else_link_type, const bdd_node* then_child,
                                  const bdd_node* else_child);
+    static std::uint32_t home_of(const bdd_node* node);
     void place(std::uint32_t slot, std::uint32_t hash);
     // Makes room for one more entry in the index.
     void reserve_entry();

@@ -29,11 +29,11 @@ std::size_t nodes_below(const bdd_node* root) {
     while (!pending.empty()) {
         const bdd_node* node = pending.back();
         pending.pop_back();
-        if (node->then_child == nullptr || !seen.insert(node).second) {
+        if (node->then_child() == nullptr || !seen.insert(node).second) {
             continue;
         }
-        pending.push_back(node->then_child);
-        pending.push_back(node->else_child);
+        pending.push_back(node->then_child());
+        pending.push_back(node->else_child());
     }
     return seen.size();
 }
@@ -47,7 +47,7 @@ struct split_count {
 
 split_count solutions_below(bddpp_manager& manager, const bdd_node* node, int index, int variables,
                             std::unordered_map<const bdd_node*, split_count>& done) {
-    if (node->then_child == nullptr) {
+    if (node->then_child() == nullptr) {
         return {std::ldexp(1.0, variables - index), 0.0};
     }
     int level = manager.variable_index_of(node);
@@ -57,9 +57,9 @@ split_count solutions_below(bddpp_manager& manager, const bdd_node* node, int in
         count = known->second;
     } else {
         split_count then_side =
-            solutions_below(manager, node->then_child, level + 1, variables, done);
+            solutions_below(manager, node->then_child(), level + 1, variables, done);
         split_count else_side =
-            solutions_below(manager, node->else_child, level + 1, variables, done);
+            solutions_below(manager, node->else_child(), level + 1, variables, done);
         if (node->else_link_type < 0) {
             std::swap(else_side.when_true, else_side.when_false);
         }
@@ -106,6 +106,9 @@ template <class Engine> queens_figures run_our_queens(int n) {
     Engine engine(manager);
     bdd result = build_queens(engine, n);
     figures.seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    figures.built_peak_kib = usage.ru_maxrss;
     figures.result_nodes = nodes_below(result.node());
     figures.table_nodes = manager.node_count();
     figures.node_bytes = sizeof(bdd_node);
@@ -165,6 +168,8 @@ void best_of_three(int n, measured* runs, queens_figures (*const* builds)(int), 
             }
             runs[i].figures.seconds = std::min(runs[i].figures.seconds, other.figures.seconds);
             runs[i].peak_mib = std::min(runs[i].peak_mib, other.peak_mib);
+            runs[i].figures.built_peak_kib =
+                std::min(runs[i].figures.built_peak_kib, other.figures.built_peak_kib);
         }
     }
 }
@@ -173,14 +178,20 @@ double mib(std::size_t bytes) {
     return static_cast<double>(bytes) / 1048576.0;
 }
 
+double kib_to_mib(long kib) {
+    return static_cast<double>(kib) / 1024.0;
+}
+
 int main(int argc, char** argv) {
     int first = argc > 1 ? std::atoi(argv[1]) : 8;
     int last = argc > 2 ? std::atoi(argv[2]) : 11;
-    std::printf("%3s | %34s | %26s | %38s | %9s %13s\n", "", "ours, engine alone",
+    std::printf("%3s | %41s | %33s | %45s | %9s %13s\n", "", "ours, engine alone",
                 "ours, caller collects", "peer", "", "ratio to peer");
-    std::printf("%3s | %7s %9s %5s %4s %6s | %7s %9s %8s | %7s %9s %9s %3s %7s | %9s %6s %6s\n",
-                "N", "cpu s", "table", "MiB", "B/n", "peak", "cpu s", "table", "peak", "cpu s",
-                "table", "result", "B", "peak", "solutions", "plain", "coll.");
+    std::printf("%3s | %7s %9s %5s %4s %6s %6s | %7s %9s %6s %8s | %7s %9s %9s %3s %6s %7s | "
+                "%9s %6s %6s\n",
+                "N", "cpu s", "table", "MiB", "B/n", "built", "peak", "cpu s", "table", "built",
+                "peak", "cpu s", "table", "result", "B", "built", "peak", "solutions", "plain",
+                "coll.");
     queens_figures (*const builds[])(int) = {run_our_queens<trelvane_queens_engine>,
                                              run_our_queens<collecting_queens_engine>,
                                              run_peer_queens};
@@ -192,23 +203,27 @@ int main(int argc, char** argv) {
         const queens_figures& peer = runs[2].figures;
         bool agree = plain.solutions == peer.solutions && collecting.solutions == peer.solutions &&
                      plain.result_nodes + 1 == peer.result_nodes;
-        std::printf("%3d | %7.3f %9zu %5.0f %4.0f %6.1f | %7.3f %9zu %8.1f | %7.3f %9zu %9zu %3zu "
-                    "%7.1f | %9.0f %6.2f %6.2f%s\n",
+        std::printf("%3d | %7.3f %9zu %5.0f %4.0f %6.1f %6.1f | %7.3f %9zu %6.1f %8.1f | %7.3f "
+                    "%9zu %9zu %3zu %6.1f %7.1f | %9.0f %6.2f %6.2f%s\n",
                     n, plain.seconds, plain.table_nodes, mib(plain.engine_bytes),
                     static_cast<double>(plain.engine_bytes) /
                         static_cast<double>(plain.table_nodes),
-                    runs[0].peak_mib, collecting.seconds, collecting.table_nodes, runs[1].peak_mib,
+                    kib_to_mib(plain.built_peak_kib), runs[0].peak_mib, collecting.seconds,
+                    collecting.table_nodes, kib_to_mib(collecting.built_peak_kib), runs[1].peak_mib,
                     peer.seconds, peer.table_nodes, peer.result_nodes, peer.node_bytes,
-                    runs[2].peak_mib, plain.solutions, plain.seconds / peer.seconds,
-                    collecting.seconds / peer.seconds, agree ? "" : "  (results differ!)");
+                    kib_to_mib(peer.built_peak_kib), runs[2].peak_mib, plain.solutions,
+                    plain.seconds / peer.seconds, collecting.seconds / peer.seconds,
+                    agree ? "" : "  (results differ!)");
     }
     std::printf(
         "cpu s: processor seconds, best of 3. table: nodes in the table at the end. MiB: every "
         "table of our engine (node pool, node table, computed table, arrays by node). B/n: "
         "those bytes per node of the table. The engine collects on its own when its table has "
-        "grown by half; the caller also collects between operations in the second build. "
+        "grown by a fifth; the caller also collects between operations in the second build. "
         "B: bytes of the peer's node record; ours is %zu. "
-        "peak: peak resident MiB of the process. The peer counts its constant node in its "
+        "built: peak resident MiB of the process when the build ends; peak: the same at its "
+        "end, after counting the result's nodes and solutions (ours counts with hash tables "
+        "of its own, the peer with its internal marks). The peer counts its constant node in its "
         "result.\n",
         sizeof(bdd_node));
     return 0;

@@ -4,6 +4,7 @@
 
 #include <bdd.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <time.h>
 
 static void quiet_collection(int pre, bddGbcStat* stat) {
@@ -61,6 +62,9 @@ struct queens_figures run_peer_queens(int n) {
     bdd_setvarnum(n * n);
     BDD result = build(n);
     figures.seconds = (double)(clock() - start) / CLOCKS_PER_SEC;
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    figures.built_peak_kib = usage.ru_maxrss;
     figures.result_nodes = (size_t)bdd_nodecount(result);
     figures.table_nodes = (size_t)bdd_getnodenum();
     /* The peer's node record: a packed reference count and level, both children, and its

@@ -15,6 +15,8 @@ struct queens_figures {
     double solutions;
     size_t node_bytes;   /* one node record */
     size_t engine_bytes; /* every table of our engine (not measured for the peer) */
+    long built_peak_kib; /* peak resident KiB of the process when the build ends, before the
+                            result is counted */
 };
 
 struct queens_figures run_peer_queens(int n);

@@ -25,11 +25,11 @@ std::vector<std::int64_t> shape_of(const bdd& f) {
         shape.push_back(f.manager()->global_id_of(node));
         shape.push_back(node->variable_id);
         shape.push_back(node->else_link_type);
-        if (node->then_child != nullptr) {
-            shape.push_back(f.manager()->global_id_of(node->then_child));
-            shape.push_back(f.manager()->global_id_of(node->else_child));
-            pending.push_back(node->else_child);
-            pending.push_back(node->then_child);
+        if (node->then_child() != nullptr) {
+            shape.push_back(f.manager()->global_id_of(node->then_child()));
+            shape.push_back(f.manager()->global_id_of(node->else_child()));
+            pending.push_back(node->else_child());
+            pending.push_back(node->then_child());
         }
     }
     return shape;

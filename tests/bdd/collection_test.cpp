@@ -4,7 +4,11 @@
 #include "bench/trelvane_queens_engine.h"
 #include "engine_fixture.h"
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 
@@ -20,7 +24,7 @@ struct split_count {
 
 split_count solutions_below(bddpp_manager& manager, const bdd_node* node, int level, int variables,
                             std::unordered_map<const bdd_node*, split_count>& done) {
-    if (node->then_child == nullptr) {
+    if (node->then_child() == nullptr) {
         return {std::ldexp(1.0, variables - level), 0.0};
     }
     const int top = static_cast<int>(manager.variable_index_of(node));
@@ -30,9 +34,9 @@ split_count solutions_below(bddpp_manager& manager, const bdd_node* node, int le
         count = known->second;
     } else {
         const split_count then_side =
-            solutions_below(manager, node->then_child, top + 1, variables, done);
+            solutions_below(manager, node->then_child(), top + 1, variables, done);
         split_count else_side =
-            solutions_below(manager, node->else_child, top + 1, variables, done);
+            solutions_below(manager, node->else_child(), top + 1, variables, done);
         if (node->else_link_type < 0) {
             std::swap(else_side.when_true, else_side.when_false);
         }
@@ -61,6 +65,32 @@ TEST(Collection, InsideOperationsKeepsWhatTheRecursionHolds) {
     EXPECT_EQ(solutions(manager, queens, 81), 352.0);
     // Collected or not, equal functions are one node: rebuilding finds the same one.
     EXPECT_EQ(build_queens(engine, 9), queens);
+}
+
+// Under an address-space limit of 1 GiB, two managers, an 8-queens build and 256 MiB taken
+// from the heap: exit status 0 when the build counts its 92 solutions.
+[[noreturn]] void build_under_one_gib() {
+    constexpr rlim_t limit = rlim_t{1} << 30;
+    const rlimit address_space{limit, limit};
+    if (setrlimit(RLIMIT_AS, &address_space) != 0) {
+        std::exit(2);
+    }
+    bddpp_manager first;
+    bddpp_manager second;
+    trelvane_queens_engine engine(second);
+    const bool right = solutions(second, build_queens(engine, 8), 64) == 92.0;
+    // The rest of the process keeps a fair part of the limit.
+    const auto heap = std::make_unique<char[]>(std::size_t{256} << 20);
+    std::exit(right && first.node_count() == 0 && heap ? 0 : 3);
+}
+
+TEST(Collection, WorksUnderAnAddressSpaceLimit) {
+    // `ulimit -v 1G`: the pool reserves in proportion to the limit, leaving room for the
+    // heap and the other tables, and several managers fit side by side.
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer's shadow memory alone exceeds any such limit";
+#endif
+    EXPECT_EXIT(build_under_one_gib(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -22,8 +22,8 @@ TEST(Manager, StartsWithTheConstantNodeOnly) {
     EXPECT_EQ(manager.global_id_of(constant), 1);
     EXPECT_EQ(constant->variable_id, -1);
     EXPECT_EQ(manager.signature_of(constant), -1);
-    EXPECT_EQ(constant->then_child, nullptr);
-    EXPECT_EQ(constant->else_child, nullptr);
+    EXPECT_EQ(constant->then_child(), nullptr);
+    EXPECT_EQ(constant->else_child(), nullptr);
 }
 
 TEST(Handle, CountsReferencesOnCopyAssignmentAndDestruction) {
@@ -65,8 +65,8 @@ TEST(Variables, AreCreatedOnceByNameWithTheirOwnNode) {
     const bdd_node* node = x.node();
     EXPECT_EQ(node->variable_id, 0);
     EXPECT_EQ(manager.global_id_of(node), 2);
-    EXPECT_EQ(node->then_child, manager.Bdd_one().node());
-    EXPECT_EQ(node->else_child, manager.Bdd_one().node());
+    EXPECT_EQ(node->then_child(), manager.Bdd_one().node());
+    EXPECT_EQ(node->else_child(), manager.Bdd_one().node());
     EXPECT_EQ(node->else_link_type, -1);
     EXPECT_EQ(manager.global_id_of(manager.New_var_last("y").node()), 3);
 }
@@ -188,8 +188,8 @@ TEST(NodeTable, SeparatesNodesWhoseSignaturesCollide) {
     bdd_node* second = table.create(11, 3, 0, 1, high, bottom);
     auto signature = [&](const bdd_node* node) {
         return bdd_node_signature(node->variable_id, node->else_link_type,
-                                  table.global_id(node->then_child),
-                                  table.global_id(node->else_child));
+                                  table.global_id(node->then_child()),
+                                  table.global_id(node->else_child()));
     };
     ASSERT_EQ(signature(first), signature(second));
     EXPECT_EQ(table.size(), 2u);

@@ -196,7 +196,8 @@ TEST_F(engine, ThreeValuedEvaluation) {
     const int unknown[] = {2, 2, 2, 2};
     EXPECT_EQ(manager.Bdd_eval_for_literal(OR(x, NOT(x)), unknown), 1);
     EXPECT_EQ(manager.Bdd_eval_for_literal(manager.Bdd_xor(y, w), unknown), 2);
-    auto lost = std::make_unique<bdd_node>(0, 1, -1, x.node()->then_child, x.node()->then_child);
+    // A node outside every pool: children are named by their distance within one pool.
+    auto lost = std::make_unique<bdd_node>(0, 1, -1, nullptr, nullptr);
     EXPECT_EXIT(manager.Bdd_eval_for_literal(bdd(&manager, 1, lost.get()), unknown),
                 testing::ExitedWithCode(1),
                 exactly("error in bddpp_manager::Bdd_eval(): unknown bdd type ...\n"));
