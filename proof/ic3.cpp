@@ -28,10 +28,19 @@ struct obligation {
     int depth;
     int successor; // index of the successor obligation, -1 for the first of a chain
     std::vector<bool> free_values;
+    int effort = 0; // how many times it was taken from the queue
 };
 
 // Lowest frame first, then the shortest chain.
 using queue_entry = std::tuple<int, int, int>; // level, depth, obligation index
+
+// How hard generalization tries for one cube: how many predecessors it may block in a row
+// before taking one into the cube, and how deep blocking a predecessor may itself go
+// (0: plain dropping of literals, one query per literal).
+struct generalization_limits {
+    int blocked_predecessors;
+    int depth;
+};
 
 // Thrown from the poll points when the time given to one call of decide ran out.
 struct time_given_spent {};
@@ -48,11 +57,12 @@ struct ic3_engine::state {
         std::size_t log_position = 0;
     };
 
-    explicit state(const sequential_circuit& circuit)
-        : circuit(circuit), encoding(circuit.graph()), frames(circuit, encoding), lifter(circuit),
-          activity(circuit.registers().size(), 0.0) {}
+    state(const sequential_circuit& circuit, ic3_generalization generalization)
+        : circuit(circuit), generalization(generalization), encoding(circuit.graph()),
+          frames(circuit, encoding), lifter(circuit), activity(circuit.registers().size(), 0.0) {}
 
     const sequential_circuit& circuit;
+    const ic3_generalization generalization;
     shared_encoding encoding;
     ic3_frames frames;
     ternary_lifter lifter;
@@ -61,6 +71,16 @@ struct ic3_engine::state {
     std::priority_queue<queue_entry, std::vector<queue_entry>, std::greater<>> queue;
     std::map<cube, failed_push> failed_pushes;
     double pause_at = 0; // when the current call pauses; 0 for never
+    int blocked_predecessors = 0;
+
+    // Most cubes are cheap and get plain dropping; blocking predecessors multiplies the
+    // queries, and pays only for a cube whose obligation keeps coming back.
+    generalization_limits limits_for(int effort) const {
+        if (effort < generalization.effort_for_blocked_predecessors) {
+            return {0, 0};
+        }
+        return {3, effort < generalization.effort_for_recursion ? 1 : 2};
+    }
 
     void poll() const {
         stop_if_requested();
@@ -168,9 +188,59 @@ struct ic3_engine::state {
         }
     }
 
+    // Whether the cube is blocked at `level`: no state of frame level - 1 outside it steps
+    // into it. When it is, the cube shrinks to the literals the refutation needed. Otherwise,
+    // within the limits, a predecessor that the frame below can block (a counterexample to
+    // generalization) is blocked by a lemma of its own and the query asked again; a
+    // predecessor that stays is taken into the cube, keeping only the literals it agrees with.
+    bool down(cube& states, int level, int depth, const generalization_limits& limits) {
+        int in_a_row = 0;
+        while (true) {
+            poll();
+            if (frames.contains_initial_state(states)) {
+                return false;
+            }
+            cube core;
+            if (frames.cannot_step_into(level - 1, states, true, &core)) {
+                exclude_initial_state(core, states);
+                states = std::move(core);
+                return true;
+            }
+            if (depth > limits.depth) {
+                return false;
+            }
+            sat_solver& solver = frames.solver();
+            const std::vector<signed char> predecessor_values = state_of(solver);
+            if (in_a_row < limits.blocked_predecessors && level > 1) {
+                std::vector<aig_literal> targets(states.size());
+                std::transform(states.begin(), states.end(), targets.begin(),
+                               [this](aig_literal literal) { return frames.next_of(literal); });
+                cube predecessor = lifted(std::move(targets), solver);
+                if (!frames.contains_initial_state(predecessor) &&
+                    frames.cannot_step_into(level - 2, predecessor, true, &core)) {
+                    ++in_a_row;
+                    ++blocked_predecessors;
+                    exclude_initial_state(core, predecessor);
+                    generalize_and_add(std::move(core), level - 1, frames.top(), depth + 1, limits);
+                    continue;
+                }
+            }
+            in_a_row = 0;
+            states.erase(
+                std::remove_if(states.begin(), states.end(),
+                               [&](aig_literal literal) {
+                                   const signed char value =
+                                       predecessor_values[circuit.register_of(node_of(literal))];
+                                   return value != static_cast<signed char>(!is_inverted(literal));
+                               }),
+                states.end());
+        }
+    }
+
     // Drops literals of a cube blocked at `level` while it stays blocked there, then
     // pushes it to the highest frame below `top` where it holds; returns that frame.
-    int generalize_and_add(cube blocked, int level, int top) {
+    int generalize_and_add(cube blocked, int level, int top, int depth,
+                           const generalization_limits& limits) {
         std::vector<aig_literal> order = blocked;
         std::stable_sort(order.begin(), order.end(), [this](aig_literal a, aig_literal b) {
             return activity[circuit.register_of(node_of(a))] <
@@ -186,13 +256,8 @@ struct ic3_engine::state {
             }
             cube candidate = blocked;
             candidate.erase(candidate.begin() + (position - blocked.begin()));
-            if (frames.contains_initial_state(candidate)) {
-                continue;
-            }
-            cube core;
-            if (frames.cannot_step_into(level - 1, candidate, true, &core)) {
-                exclude_initial_state(core, candidate);
-                blocked = std::move(core);
+            if (down(candidate, level, depth, limits)) {
+                blocked = std::move(candidate);
             }
         }
         while (level < top && frames.cannot_step_into(level, blocked, true, nullptr)) {
@@ -214,6 +279,7 @@ struct ic3_engine::state {
             queue.pop();
             obligation& current = obligations[index];
             const int level = current.level;
+            ++current.effort;
             if (frames.blocks(current.states, level)) {
                 if (level < top) {
                     current.level = level + 1;
@@ -224,7 +290,8 @@ struct ic3_engine::state {
             cube core;
             if (frames.cannot_step_into(level - 1, current.states, true, &core)) {
                 exclude_initial_state(core, current.states);
-                const int blocked_at = generalize_and_add(std::move(core), level, top);
+                const int blocked_at =
+                    generalize_and_add(std::move(core), level, top, 1, limits_for(current.effort));
                 if (blocked_at < top) {
                     obligations[index].level = blocked_at + 1;
                     queue.emplace(blocked_at + 1, obligations[index].depth, index);
@@ -335,21 +402,23 @@ std::vector<invariant_clause> clauses_of(const sequential_circuit& circuit,
     return clauses;
 }
 
-ic3_engine::ic3_engine(const sequential_circuit& circuit)
-    : state_(std::make_unique<state>(circuit)) {}
+ic3_engine::ic3_engine(const sequential_circuit& circuit, ic3_generalization generalization)
+    : state_(std::make_unique<state>(circuit, generalization)) {}
 
 ic3_engine::~ic3_engine() = default;
 
 ic3_outcome ic3_engine::decide(aig_literal bad, double seconds) {
     state_->pause_at = seconds > 0 ? processor_seconds() + seconds : 0;
+    ic3_outcome outcome;
     try {
-        return decide_within(bad);
+        outcome = decide_within(bad);
     } catch (const time_given_spent&) {
-        ic3_outcome outcome;
+        outcome = ic3_outcome();
         outcome.paused = true;
         outcome.frames = state_->frames.top();
-        return outcome;
     }
+    outcome.blocked_predecessors = state_->blocked_predecessors;
+    return outcome;
 }
 
 ic3_outcome ic3_engine::decide_within(aig_literal bad) {

@@ -1,7 +1,8 @@
 // IC3 (property-directed reachability) over the frames of one model: decides whether a
 // literal of the circuit can be true on a reachable transition. Bad states are blocked at
 // the last frame through proof obligations, handled lowest frame first; a blocked cube is
-// generalized by dropping literals (with the solver's failed assumptions) and pushed to
+// generalized by dropping literals (with the solver's failed assumptions), blocking the
+// predecessors that keep a literal in when the cube proves hard, and pushed to
 // the highest frame it holds in; lemmas are propagated until two frames agree. Frames and
 // lemmas stay for the next literal asked, and for the same literal after a pause.
 #pragma once
@@ -26,6 +27,17 @@ struct ic3_outcome {
     // inductive invariant that excludes the literal.
     std::vector<cube> invariant;
     int frames = 0;
+    // Predecessors blocked by lemmas of their own while a cube was generalized, so far.
+    int blocked_predecessors = 0;
+};
+
+// When generalization does more than drop literals one by one: a cube whose proof
+// obligation was taken from the queue that many times first blocks the predecessors that
+// keep a literal in (a counterexample to generalization, when the frame below can block
+// it), then does so recursively, for the predecessors' own cubes too.
+struct ic3_generalization {
+    int effort_for_blocked_predecessors = 10;
+    int effort_for_recursion = 40;
 };
 
 // The invariant as clauses over register numbers: each clause excludes one cube.
@@ -34,7 +46,7 @@ std::vector<invariant_clause> clauses_of(const sequential_circuit& circuit,
 
 class ic3_engine {
 public:
-    explicit ic3_engine(const sequential_circuit& circuit);
+    explicit ic3_engine(const sequential_circuit& circuit, ic3_generalization generalization = {});
     ~ic3_engine();
     ic3_engine(const ic3_engine&) = delete;
     ic3_engine& operator=(const ic3_engine&) = delete;

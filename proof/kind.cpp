@@ -4,6 +4,7 @@
 // need it.
 #include "proof/kind.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "base/stop_request.h"
 #include "proof/bmc.h"
 #include "proof/circuit.h"
+#include "proof/processor_time.h"
 #include "proof/sat_solver.h"
 #include "proof/unrolling.h"
 
@@ -63,14 +65,28 @@ kind_outcome kind_engine::decide(aig_literal bad, int most_depth) {
     for (int k : circuit_.registers_in_cone({bad, circuit_.constraint()})) {
         cone.push_back(circuit_.registers()[k].value);
     }
+    // The base case runs ahead of the step while the steps have cost more processor time:
+    // on a model whose failure is deep and whose steps are dear, the trace then comes at
+    // about the cost of bounded model checking alone.
+    double base_seconds = 0;
+    double step_seconds = 0;
     for (std::size_t k = 0; k <= static_cast<std::size_t>(most_depth); ++k) {
         stop_if_requested();
         kind_outcome outcome;
-        if (auto run = base_.shortest_run(bad, static_cast<int>(k) + 1)) {
-            outcome.reachable = true;
-            outcome.run = std::move(*run);
-            return outcome;
-        }
+        int base_steps = static_cast<int>(k) + 1;
+        do {
+            const double base_start = processor_seconds();
+            std::optional<run_choices> run =
+                base_.shortest_run(bad, std::max(base_steps, base_.steps_refuted(bad)));
+            base_seconds += processor_seconds() - base_start;
+            if (run) {
+                outcome.reachable = true;
+                outcome.run = std::move(*run);
+                return outcome;
+            }
+            base_steps = base_.steps_refuted(bad) + 1;
+        } while (base_seconds < step_seconds);
+        const double step_start = processor_seconds();
         solver.add_clause({steps.literal_at(circuit_.constraint(), k)});
         const int last = steps.literal_at(bad, k);
         // States are kept distinct only where a run found repeats one: most pairs never
@@ -87,6 +103,7 @@ kind_outcome kind_engine::decide(aig_literal bad, int most_depth) {
             require_distinct(solver, steps, cone, repeated->first, repeated->second);
         }
         solver.add_clause({-last});
+        step_seconds += processor_seconds() - step_start;
     }
     kind_outcome outcome;
     outcome.decided = false;

@@ -3,7 +3,9 @@
 // checking of runs of at most k + 1 steps (a trace, a shortest one); the step asks for a
 // run of k + 1 distinct states, from any state, on which the literal is true at the last
 // step only. When there is none, no reachable transition makes it true: a shortest run
-// that did would have distinct states, and its last k + 1 would be such a run.
+// that did would have distinct states, and its last k + 1 would be such a run. The base
+// case runs deeper than k while the steps have cost more processor time: a deep failure
+// then costs about what bounded model checking alone takes.
 #pragma once
 
 #include <climits>

@@ -134,12 +134,14 @@ struct engine_figures {
     int undecided_by_induction = 0;
     int registers_taken_away = 0;
     int registers_merged = 0; // constants and equivalent registers
+    int blocked_predecessors = 0;
 };
 
 // With `reduce`, the engines work on the reduced circuit (proof/preprocess.h), and their
 // runs and invariants are brought back to the model to be replayed and checked there.
 void expect_engines_agree(const netlist& circuit, std::uint32_t seed, int most_steps,
-                          engine_figures& figures, double ic3_turn = 0, bool reduce = false) {
+                          engine_figures& figures, double ic3_turn = 0, bool reduce = false,
+                          ic3_generalization generalization = {}) {
     std::unique_ptr<test_model> model = build_model(circuit);
     b_automaton& automaton = *model->automaton();
     const sequential_circuit graph(automaton);
@@ -153,7 +155,7 @@ void expect_engines_agree(const netlist& circuit, std::uint32_t seed, int most_s
         static_cast<int>(graph.registers().size() - reduced.circuit().registers().size());
     figures.registers_merged += reduced.constant_count() + reduced.merged_count();
     const sequential_circuit& engine_graph = reduced.circuit();
-    ic3_engine ic3(engine_graph);
+    ic3_engine ic3(engine_graph, generalization);
     bmc_engine bmc(engine_graph);
     bmc_engine kind_base(engine_graph);
     kind_engine kind(engine_graph, kind_base);
@@ -185,6 +187,7 @@ void expect_engines_agree(const netlist& circuit, std::uint32_t seed, int most_s
             check_invariant(automaton, invariant, j, value);
         }
         figures.strengthened_proofs += !outcome.reachable && outcome.invariant.size() > 1;
+        figures.blocked_predecessors = outcome.blocked_predecessors;
         figures.long_runs += expected > 4;
         const auto run = bmc.shortest_run(bad, most_steps);
         ASSERT_EQ(run.has_value(), expected > 0 && expected <= most_steps);
@@ -283,6 +286,21 @@ TEST(RandomModels, LargerCircuitsAgreeWithExplicitSimulation) {
     std::printf("larger circuits: %d proofs with several clauses, %d runs of more than four "
                 "steps, %d questions beyond k-induction's depth\n",
                 figures.strengthened_proofs, figures.long_runs, figures.undecided_by_induction);
+}
+
+// Generalization that blocks predecessors from the first cube on, and recursively from the
+// second time an obligation comes back: each blocked predecessor adds a lemma of its own,
+// which must hold as much as the cube's.
+TEST(RandomModels, IC3BlockingPredecessorsInGeneralizationKeepsTheVerdicts) {
+    int blocked = 0;
+    for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        engine_figures figures;
+        expect_engines_agree(larger_netlist(seed), seed, 30, figures, 0, false, {1, 2});
+        blocked += figures.blocked_predecessors;
+    }
+    EXPECT_GE(blocked, 20);
+    std::printf("eager generalization: %d predecessors blocked\n", blocked);
 }
 
 // IC3 paused over and over, from its first poll on, and asked again each time, goes on
