@@ -29,7 +29,7 @@ more_packages=(
     gtkwave                                                        # its vcd2fst reads written traces
     clang libclang-rt-14-dev                                       # fuzzing
     libbenchmark-dev libbdd-dev berkeley-abc python3               # benchmarks and bench/peers
-    yosys                                                          # reading Verilog, its tests
+    yosys z3                                                       # reading Verilog; z3 for yosys-smtbmc, a peer
 )
 case $set_name in
 run) packages=("${run_packages[@]}") ;;
