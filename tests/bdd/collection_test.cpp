@@ -67,6 +67,9 @@ TEST(Collection, InsideOperationsKeepsWhatTheRecursionHolds) {
     EXPECT_EQ(build_queens(engine, 9), queens);
 }
 
+// The address sanitizer's shadow memory alone exceeds any address-space limit, so its build
+// has no such test.
+#ifndef __SANITIZE_ADDRESS__
 // Under an address-space limit of 1 GiB, two managers, an 8-queens build and 256 MiB taken
 // from the heap: exit status 0 when the build counts its 92 solutions.
 [[noreturn]] void build_under_one_gib() {
@@ -87,10 +90,8 @@ TEST(Collection, InsideOperationsKeepsWhatTheRecursionHolds) {
 TEST(Collection, WorksUnderAnAddressSpaceLimit) {
     // `ulimit -v 1G`: the pool reserves in proportion to the limit, leaving room for the
     // heap and the other tables, and several managers fit side by side.
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "the address sanitizer's shadow memory alone exceeds any such limit";
-#endif
     EXPECT_EXIT(build_under_one_gib(), testing::ExitedWithCode(0), "");
 }
+#endif
 
 } // namespace
