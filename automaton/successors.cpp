@@ -1,12 +1,14 @@
 // Symbolic successors of a state set: working copies of the model's equations are split on
 // cubes of their first open equation, breadth first, until every equation of a copy is
 // constant; each such copy is one case (input condition, successor state, outputs).
-// A copy is only the list of the current right members: a split cofactors the equations
+// The copy being split is one dense list of right members: a split cofactors the equations
 // that read a variable of its cube, then substitutes every equation that became constant
-// into the equations that read it. The cases of a state are kept for the next call.
+// into the equations that read it; each part it queues keeps only the equations that its
+// own split changed. The cases of a state are kept for the next call.
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -18,10 +20,19 @@
 
 namespace {
 
-// One working copy: the right member of every equation of the layout, and the condition
-// of the splits that led to it.
-struct working_copy {
+// The equations that one split changed, and the split before it. The copies queued at a
+// time form a tree of such steps, rooted at the state's reduced equations: a split changes
+// few of several thousand equations, and a thousand queued copies share the rest.
+struct split_step {
+    std::shared_ptr<const split_step> before;
+    std::vector<int> places;
     std::vector<bdd> functions;
+};
+
+// A queued working copy: its last split (null for the state's reduced equations), and the
+// condition of the splits that led to it.
+struct pending_copy {
+    std::shared_ptr<const split_step> last;
     bdd condition;
 };
 
@@ -70,12 +81,124 @@ std::vector<bdd> path_cubes(bddpp_manager* manager, const bdd& f) {
 
 class splitter {
 public:
-    splitter(bddpp_manager* manager, const split_layout& layout)
+    // Starts from the equations reduced under the state set.
+    splitter(bddpp_manager* manager, const split_layout& layout, const bdd& state)
         : manager_(manager), layout_(layout), constant_(manager->constant_node()),
-          stamps_(layout.slots.size(), 0) {}
+          functions_(layout.functions), stamps_(layout.slots.size(), 0),
+          loaded_(layout.slots.size(), 0), changed_(layout.slots.size(), 0) {
+        reduce_under_state(state);
+        base_ = functions_;
+        for (int place : changes_) {
+            changed_[place] = 0;
+        }
+        changes_.clear();
+        before_.clear();
+    }
 
     bool is_constant(const bdd& f) const { return f.node() == constant_; }
 
+    // Makes a queued copy the one being split: the latest change of each equation wins.
+    void load(const pending_copy& copy) {
+        for (const split_step* step = copy.last.get(); step != nullptr; step = step->before.get()) {
+            for (std::size_t i = 0; i < step->places.size(); ++i) {
+                const int place = step->places[i];
+                if (!loaded_[place]) {
+                    loaded_[place] = 1;
+                    loaded_places_.push_back(place);
+                    functions_[place] = step->functions[i];
+                }
+            }
+        }
+    }
+
+    // Back to the state's reduced equations, once every part of the loaded copy is queued.
+    void unload() {
+        for (int place : loaded_places_) {
+            functions_[place] = base_[place];
+            loaded_[place] = 0;
+        }
+        loaded_places_.clear();
+    }
+
+    // The part that the reductions since the load made of the loaded copy, under condition;
+    // the loaded copy is restored for its next part.
+    pending_copy take_part(const pending_copy& loaded, bdd condition) {
+        auto step = std::make_shared<split_step>();
+        step->before = loaded.last;
+        step->places = changes_;
+        step->functions.reserve(changes_.size());
+        for (std::size_t i = 0; i < changes_.size(); ++i) {
+            step->functions.push_back(std::move(functions_[changes_[i]]));
+            functions_[changes_[i]] = std::move(before_[i]);
+            changed_[changes_[i]] = 0;
+        }
+        changes_.clear();
+        before_.clear();
+        return {std::move(step), std::move(condition)};
+    }
+
+    // Cofactors the equations by a cube, then propagates the constants that appeared.
+    void reduce_under_cube(const bdd& cube) {
+        std::vector<int> constants;
+        for (int place : readers_of(cube)) {
+            const bdd& f = functions_[place];
+            if (!f.empty() && !is_constant(f)) {
+                assign(place, manager_->Bdd_cube_reduce(f, cube), constants);
+            }
+        }
+        propagate(constants);
+    }
+
+    // True when every equation that reads a variable of the assumption has the same
+    // cofactor by each of its path cubes.
+    bool cofactors_agree(const bdd& assumption, const std::vector<bdd>& cubes) {
+        for (int place : readers_of(assumption)) {
+            const bdd& f = functions_[place];
+            if (f.empty() || is_constant(f)) {
+                continue;
+            }
+            const bdd first = manager_->Bdd_cube_reduce(f, cubes.front());
+            for (std::size_t i = 1; i < cubes.size(); ++i) {
+                if (manager_->Bdd_cube_reduce(f, cubes[i]) != first) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    // One implicant of the first open equation in split order, or TRUE when none is open.
+    bdd next_split() const {
+        for (int place : layout_.split_order) {
+            if (!is_constant(functions_[place])) {
+                return manager_->Bdd_one_implicant(functions_[place]);
+            }
+        }
+        return manager_->Bdd_one();
+    }
+
+    // The cube of the constant equations of slots first .. first + count - 1 over the
+    // variables literal_first .. literal_first + count - 1; slots without equation add
+    // nothing. Built from the last variable up, so that each literal goes on top.
+    bdd constants_cube(long first, long count, long literal_first) {
+        bdd cube = manager_->Bdd_one();
+        for (long k = count - 1; k >= 0; --k) {
+            const int place = layout_.place[first + k];
+            if (place < 0) {
+                continue;
+            }
+            const bdd& f = functions_[place];
+            if (manager_->Bdd_is_zero_tautologic(f)) {
+                cube = manager_->Bdd_and(
+                    manager_->Bdd_not(manager_->Bdd_var_by_index(literal_first + k)), cube);
+            } else if (manager_->Bdd_is_one_tautologic(f)) {
+                cube = manager_->Bdd_and(manager_->Bdd_var_by_index(literal_first + k), cube);
+            }
+        }
+        return cube;
+    }
+
+private:
     // The places of the equations that read a variable of f, each once.
     const std::vector<int>& readers_of(const bdd& f) {
         touched_.clear();
@@ -118,91 +241,34 @@ public:
 
     // Reduces every equation under the state set, then propagates the constants. A state
     // cube (what the checks pass) reduces an equation to its cofactor.
-    void reduce_under_state(working_copy& copy, const bdd& state) {
+    void reduce_under_state(const bdd& state) {
         const bool cube = manager_->Bdd_is_cube(state) != 0;
         const bool literals = cube && !is_constant(state);
         for (int place : literals ? readers_of_cube(state) : readers_of(state)) {
-            bdd& f = copy.functions[place];
+            bdd& f = functions_[place];
             if (!f.empty()) {
                 f = cube ? manager_->Bdd_cube_reduce(f, state) : manager_->Bdd_reduce(f, state);
             }
         }
         std::vector<int> constants;
-        for (std::size_t place = 0; place < copy.functions.size(); ++place) {
-            if (is_constant(copy.functions[place])) {
+        for (std::size_t place = 0; place < functions_.size(); ++place) {
+            if (is_constant(functions_[place])) {
                 constants.push_back(static_cast<int>(place));
             }
         }
-        propagate(copy, constants);
+        propagate(constants);
     }
 
-    // Cofactors the equations by a cube, then propagates the constants that appeared.
-    void reduce_under_cube(working_copy& copy, const bdd& cube) {
-        std::vector<int> constants;
-        for (int place : readers_of(cube)) {
-            const bdd& f = copy.functions[place];
-            if (!f.empty() && !is_constant(f)) {
-                assign(copy, place, manager_->Bdd_cube_reduce(f, cube), constants);
-            }
-        }
-        propagate(copy, constants);
-    }
-
-    // True when every equation that reads a variable of the assumption has the same
-    // cofactor by each of its path cubes.
-    bool cofactors_agree(const working_copy& copy, const bdd& assumption,
-                         const std::vector<bdd>& cubes) {
-        for (int place : readers_of(assumption)) {
-            const bdd& f = copy.functions[place];
-            if (f.empty() || is_constant(f)) {
-                continue;
-            }
-            const bdd first = manager_->Bdd_cube_reduce(f, cubes.front());
-            for (std::size_t i = 1; i < cubes.size(); ++i) {
-                if (manager_->Bdd_cube_reduce(f, cubes[i]) != first) {
-                    return false;
-                }
-            }
-        }
-        return true;
-    }
-
-    // One implicant of the first open equation in split order, or TRUE when none is open.
-    bdd next_split(const working_copy& copy) const {
-        for (int place : layout_.split_order) {
-            if (!is_constant(copy.functions[place])) {
-                return manager_->Bdd_one_implicant(copy.functions[place]);
-            }
-        }
-        return manager_->Bdd_one();
-    }
-
-    // The cube of the constant equations of slots first .. first + count - 1 over the
-    // variables literal_first .. literal_first + count - 1; slots without equation add
-    // nothing. Built from the last variable up, so that each literal goes on top.
-    bdd constants_cube(const working_copy& copy, long first, long count, long literal_first) {
-        bdd cube = manager_->Bdd_one();
-        for (long k = count - 1; k >= 0; --k) {
-            const int place = layout_.place[first + k];
-            if (place < 0) {
-                continue;
-            }
-            const bdd& f = copy.functions[place];
-            if (manager_->Bdd_is_zero_tautologic(f)) {
-                cube = manager_->Bdd_and(
-                    manager_->Bdd_not(manager_->Bdd_var_by_index(literal_first + k)), cube);
-            } else if (manager_->Bdd_is_one_tautologic(f)) {
-                cube = manager_->Bdd_and(manager_->Bdd_var_by_index(literal_first + k), cube);
-            }
-        }
-        return cube;
-    }
-
-private:
-    void assign(working_copy& copy, int place, bdd f, std::vector<int>& constants) {
-        bdd& slot = copy.functions[place];
+    // Changes one equation, noting its value before the first change since the last part.
+    void assign(int place, bdd f, std::vector<int>& constants) {
+        bdd& slot = functions_[place];
         if (f == slot) {
             return;
+        }
+        if (!changed_[place]) {
+            changed_[place] = 1;
+            changes_.push_back(place);
+            before_.push_back(slot);
         }
         slot = std::move(f);
         if (is_constant(slot)) {
@@ -212,19 +278,19 @@ private:
 
     // Substitutes each constant equation into the equations that read it, and those that
     // become constant in turn, until none is left.
-    void propagate(working_copy& copy, std::vector<int>& constants) {
+    void propagate(std::vector<int>& constants) {
         while (!constants.empty()) {
             const int place = constants.back();
             constants.pop_back();
             const long index = layout_.slots[place];
             bdd literal = manager_->Bdd_var_by_index(index);
-            if (!manager_->Bdd_is_one_tautologic(copy.functions[place])) {
+            if (!manager_->Bdd_is_one_tautologic(functions_[place])) {
                 literal = manager_->Bdd_not(literal);
             }
             for (int reader : layout_.readers[index]) {
-                const bdd& f = copy.functions[reader];
+                const bdd& f = functions_[reader];
                 if (!f.empty() && !is_constant(f)) {
-                    assign(copy, reader, manager_->Bdd_cube_reduce(f, literal), constants);
+                    assign(reader, manager_->Bdd_cube_reduce(f, literal), constants);
                 }
             }
         }
@@ -233,10 +299,17 @@ private:
     bddpp_manager* manager_;
     const split_layout& layout_;
     const bdd_node* constant_;
+    std::vector<bdd> functions_; // the copy being split
+    std::vector<bdd> base_;      // the equations reduced under the state
     std::vector<unsigned> stamps_;
     unsigned stamp_ = 0;
     std::vector<int> touched_;
     std::vector<int> literals_;
+    std::vector<char> loaded_;       // by place: set by the loaded copy
+    std::vector<int> loaded_places_; // those places
+    std::vector<char> changed_;      // by place: changed since the last part was taken
+    std::vector<int> changes_;       // those places, in the order of their first change
+    std::vector<bdd> before_;        // and their values before it
 };
 
 // Splits the equations under the state into cases, breadth first, and appends them to
@@ -249,33 +322,30 @@ bool split_into_cases(const b_automaton& automaton, const split_layout& layout, 
     bddpp_manager* manager = automaton.manager_associe();
     const long registers = automaton.nb_state_vars();
     const long first_output = 2L * registers + automaton.nb_inputs();
-    splitter split(manager, layout);
-    std::deque<working_copy> queue;
-    queue.push_back({layout.functions, manager->Bdd_one()});
-    split.reduce_under_state(queue.back(), state);
+    splitter split(manager, layout, state);
+    std::deque<pending_copy> queue;
+    queue.push_back({nullptr, manager->Bdd_one()});
 
     while (!queue.empty() && cases.size() < capacity) {
         if (stop_when_certain && cases.size() + queue.size() >= capacity) {
             return false;
         }
         stop_if_requested();
-        working_copy current = std::move(queue.front());
+        const pending_copy current = std::move(queue.front());
         queue.pop_front();
-        const bdd d = split.next_split(current);
+        split.load(current);
+        const bdd d = split.next_split();
         if (manager->Bdd_is_one_tautologic(d)) {
-            cases.push_back({current.condition,
-                             split.constants_cube(current, registers, registers, 0),
-                             split.constants_cube(current, first_output, automaton.nb_outputs(),
-                                                  first_output)});
+            cases.push_back(
+                {current.condition, split.constants_cube(registers, registers, 0),
+                 split.constants_cube(first_output, automaton.nb_outputs(), first_output)});
+            split.unload();
             continue;
         }
 
         const bdd not_d = manager->Bdd_not(d);
-        working_copy negated{current.functions, bdd()};
-        const bdd condition = current.condition;
-        split.reduce_under_cube(current, d);
-        current.condition = manager->Bdd_and(d, condition);
-        queue.push_back(std::move(current));
+        split.reduce_under_cube(d);
+        queue.push_back(split.take_part(current, manager->Bdd_and(d, current.condition)));
 
         std::vector<bdd> cubes{not_d};
         if (!manager->Bdd_is_cube(not_d)) {
@@ -283,26 +353,21 @@ bool split_into_cases(const b_automaton& automaton, const split_layout& layout, 
             // Reducing by the whole negation stands for every part of it only when each
             // equation has one cofactor on all its path cubes; that cofactor is then the
             // reduction by the first path cube.
-            if (split.cofactors_agree(negated, not_d, cubes)) {
-                split.reduce_under_cube(negated, cubes.front());
-                negated.condition = manager->Bdd_and(not_d, condition);
-                queue.push_back(std::move(negated));
+            if (split.cofactors_agree(not_d, cubes)) {
+                split.reduce_under_cube(cubes.front());
+                queue.push_back(
+                    split.take_part(current, manager->Bdd_and(not_d, current.condition)));
+                split.unload();
                 continue;
             }
         }
         // One copy per path cube of NOT d, so that every equation keeps its own value on
         // each part of the case.
-        for (std::size_t i = 0; i < cubes.size(); ++i) {
-            working_copy part;
-            if (i + 1 < cubes.size()) {
-                part.functions = negated.functions;
-            } else {
-                part.functions = std::move(negated.functions);
-            }
-            split.reduce_under_cube(part, cubes[i]);
-            part.condition = manager->Bdd_and(cubes[i], condition);
-            queue.push_back(std::move(part));
+        for (const bdd& cube : cubes) {
+            split.reduce_under_cube(cube);
+            queue.push_back(split.take_part(current, manager->Bdd_and(cube, current.condition)));
         }
+        split.unload();
     }
     return cases.size() < capacity;
 }
