@@ -236,6 +236,9 @@ proof_answer proof_session::by_ic3(int output, bool value) {
         }
     }
     if (outcome.reachable) {
+        // The frames below the one the run was found from hold no state that gives the value:
+        // a run as long as theirs is a shortest one, and shortening need not look below.
+        bmc().rule_out(bad, outcome.steps_ruled_out);
         learn_run(reduced().original_run({outcome.start, outcome.free_values}), ic3_origin);
         auto known = known_runs_.find({output, value});
         if (known == known_runs_.end()) {
