@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <limits>
 #include <map>
 
 #include "check/checks.h"
@@ -150,7 +151,8 @@ void expect_engines_agree(const netlist& circuit, std::uint32_t seed, int most_s
         roots.push_back(output.value);
     }
     const reduced_circuit reduced =
-        reduce ? reduced_circuit(graph, roots, 1e12) : reduced_circuit(graph);
+        reduce ? reduced_circuit(graph, roots, std::numeric_limits<std::uint64_t>::max())
+               : reduced_circuit(graph);
     figures.registers_taken_away +=
         static_cast<int>(graph.registers().size() - reduced.circuit().registers().size());
     figures.registers_merged += reduced.constant_count() + reduced.merged_count();
