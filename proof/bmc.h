@@ -26,6 +26,9 @@ public:
     std::optional<run_choices> shortest_run(aig_literal bad, int most_steps, double deadline = 0);
     // The number of steps up to which no run makes the literal true, as found so far.
     int steps_refuted(aig_literal bad) const;
+    // Takes it as known, from another engine, that no run of at most `steps` steps makes
+    // the literal true: those depths are not searched again.
+    void rule_out(aig_literal bad, int steps);
 
 private:
     struct state;

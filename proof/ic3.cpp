@@ -71,6 +71,9 @@ struct ic3_engine::state {
     std::priority_queue<queue_entry, std::vector<queue_entry>, std::greater<>> queue;
     std::map<cube, failed_push> failed_pushes;
     double pause_at = 0; // when the current call pauses; 0 for never
+    // Per literal, how many frames from the first up were shown to hold no state making it
+    // true. A frame that is already there when a literal is first asked about is not.
+    std::map<aig_literal, int> clear_frames;
     int blocked_predecessors = 0;
 
     // Most cubes are cheap and get plain dropping; blocking predecessors multiplies the
@@ -417,6 +420,7 @@ ic3_outcome ic3_engine::decide(aig_literal bad, double seconds) {
         outcome.paused = true;
         outcome.frames = state_->frames.top();
     }
+    outcome.steps_ruled_out = state_->clear_frames[bad];
     outcome.blocked_predecessors = state_->blocked_predecessors;
     return outcome;
 }
@@ -439,11 +443,16 @@ ic3_outcome ic3_engine::decide_within(aig_literal bad) {
         outcome.frames = s.frames.top();
         return outcome;
     }
+    int& clear = s.clear_frames[bad];
+    clear = std::max(clear, 1);
     while (true) {
         const int top = s.frames.top();
         const int found = s.block_bad_states(bad, top);
         if (found >= 0) {
             return s.counterexample(found);
+        }
+        if (clear == top) {
+            clear = top + 1;
         }
         if (const int fixpoint = s.empty_frame(top)) {
             return s.proved(fixpoint);

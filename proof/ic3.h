@@ -27,6 +27,9 @@ struct ic3_outcome {
     // inductive invariant that excludes the literal.
     std::vector<cube> invariant;
     int frames = 0;
+    // No run of at most this many steps makes the literal true: the frames below the one
+    // IC3 worked in when it answered or paused were shown to hold no such state.
+    int steps_ruled_out = 0;
     // Predecessors blocked by lemmas of their own while a cube was generalized, so far.
     int blocked_predecessors = 0;
 };

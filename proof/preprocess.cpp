@@ -31,7 +31,7 @@ void add_fact(const sequential_circuit& circuit, int k, aig_literal equal,
 } // namespace
 
 reduced_circuit::reduced_circuit(const sequential_circuit& original,
-                                 const std::vector<aig_literal>& roots, double deadline)
+                                 const std::vector<aig_literal>& roots, std::uint64_t effort)
     : original_(original), circuit_(&original) {
     const and_inverter_graph& graph = original.graph();
     const std::vector<circuit_register>& registers = original.registers();
@@ -39,7 +39,7 @@ reduced_circuit::reduced_circuit(const sequential_circuit& original,
     all_roots.push_back(original.constraint());
     const std::vector<int> cone = original.registers_in_cone(all_roots);
     const std::vector<aig_literal> equal =
-        equivalent_registers(original, cone, constant_registers(original), deadline);
+        equivalent_registers(original, cone, constant_registers(original), effort);
 
     // The nodes the roots read once every register is read through what it equals.
     std::vector<bool> needed(graph.node_count(), false);

@@ -7,6 +7,7 @@
 // equivalences they relied on.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -19,9 +20,9 @@ class sequential_circuit;
 class reduced_circuit {
 public:
     // `roots`: literals of the original's graph that questions will ask about. The
-    // search for equivalent registers gives up when the processor time reaches `deadline`.
+    // search for equivalent registers gives up past `effort` (proof/register_equivalence.h).
     reduced_circuit(const sequential_circuit& original, const std::vector<aig_literal>& roots,
-                    double deadline);
+                    std::uint64_t effort);
     // No reduction: the engines work on the original.
     explicit reduced_circuit(const sequential_circuit& original);
     ~reduced_circuit();

@@ -5,6 +5,9 @@
 // can break the class; a counterexample splits every class by the next state it shows.
 // Splits never break an equivalence that holds in every reachable state: such a set of
 // equivalences is inductive, so it holds after any state that satisfies the classes.
+// Its effort is counted, not timed, so that the reduced circuit is the same on any machine:
+// each solver call costs the size of the step's logic, and a call gives up after a number
+// of conflicts.
 #include "proof/register_equivalence.h"
 
 #include <algorithm>
@@ -14,7 +17,6 @@
 #include "base/stop_request.h"
 #include "proof/circuit.h"
 #include "proof/cnf.h"
-#include "proof/processor_time.h"
 #include "proof/sat_solver.h"
 #include "proof/simulation.h"
 
@@ -23,6 +25,9 @@ namespace {
 constexpr std::uint64_t evaluation_budget = 2000000;
 constexpr std::size_t least_steps = 8;
 constexpr std::size_t most_steps = 256;
+// A call that needs more conflicts than this ends the search: the classes left are hard to
+// prove, and time is better spent by the engines.
+constexpr int conflicts_per_call = 20000;
 
 // xorshift64*: random free values for the runs that propose candidates.
 class random_source {
@@ -153,6 +158,7 @@ public:
         roots.push_back(circuit.constraint());
         solver_.add_clause({solver_literal(and_inverter_graph::true_literal)});
         for (std::uint32_t node : graph.cone(roots)) {
+            ++size_;
             if (graph.is_and(node)) {
                 add_and_clauses(solver_, solver_literal(plain_literal(node)),
                                 solver_literal(graph.left(node)),
@@ -205,6 +211,8 @@ public:
     }
 
     sat_solver& solver() { return solver_; }
+    // The nodes of the transition's logic: what one call is charged.
+    std::uint64_t size() const { return size_; }
 
     // After a satisfiable solve, the next value of every register that takes part.
     std::vector<bool> next_values(const register_classes& classes) {
@@ -235,6 +243,7 @@ private:
     sat_solver solver_;
     int next_variable_;
     int active_ = 0;
+    std::uint64_t size_ = 0;
 };
 
 } // namespace
@@ -242,7 +251,7 @@ private:
 std::vector<aig_literal> equivalent_registers(const sequential_circuit& circuit,
                                               const std::vector<int>& candidates,
                                               const std::vector<std::optional<bool>>& constants,
-                                              double deadline) {
+                                              std::uint64_t effort) {
     const std::vector<circuit_register>& registers = circuit.registers();
     std::vector<aig_literal> equal(registers.size());
     for (std::size_t k = 0; k < registers.size(); ++k) {
@@ -261,8 +270,12 @@ std::vector<aig_literal> equivalent_registers(const sequential_circuit& circuit,
             if (!breaks) {
                 continue;
             }
+            if (effort < step.size()) {
+                return equal;
+            }
+            effort -= step.size();
             const std::optional<bool> broken =
-                step.solver().solve_until({active, *breaks}, deadline);
+                step.solver().solve_within({active, *breaks}, conflicts_per_call);
             if (!broken) {
                 return equal;
             }

@@ -4,6 +4,7 @@
 // that assumes them all, until that step holds for every one of them.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -15,9 +16,10 @@ class sequential_circuit;
 // It is the register's own value when nothing was proved; a constant; or the value of
 // another register (plain or inverted), which is then its own. Only the registers in
 // `candidates` that do not start free take part; the `constants` (known to hold in every
-// reachable state) are assumed in the step and given as such. When the processor time
-// reaches `deadline` before the proof is done, only the constants are given.
+// reachable state) are assumed in the step and given as such. When the proof needs more
+// than `effort` (solver calls, each counted as the nodes of one transition) or a call
+// resists, only the constants are given.
 std::vector<aig_literal> equivalent_registers(const sequential_circuit& circuit,
                                               const std::vector<int>& candidates,
                                               const std::vector<std::optional<bool>>& constants,
-                                              double deadline);
+                                              std::uint64_t effort);

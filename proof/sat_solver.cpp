@@ -88,6 +88,15 @@ std::optional<bool> sat_solver::solve_until(const std::vector<int>& assumptions,
     return result == 10;
 }
 
+std::optional<bool> sat_solver::solve_within(const std::vector<int>& assumptions, int conflicts) {
+    state_->solver.limit("conflicts", conflicts);
+    const int result = search(state_->solver, assumptions);
+    if (result == 0) {
+        return std::nullopt;
+    }
+    return result == 10;
+}
+
 bool sat_solver::value(int literal) {
     return state_->solver.val(literal) > 0;
 }

@@ -22,6 +22,9 @@ public:
     // The same, giving up once the process has used that much processor time (as
     // processor_seconds() counts it): nothing then, and the solver stays usable.
     std::optional<bool> solve_until(const std::vector<int>& assumptions, double deadline);
+    // The same, giving up after that many conflicts: a limit that does not depend on the
+    // machine's speed.
+    std::optional<bool> solve_within(const std::vector<int>& assumptions, int conflicts);
     // After a satisfiable solve: the literal's value in the model found.
     bool value(int literal);
     // After an unsatisfiable solve: whether the assumption was needed for the refutation.

@@ -38,10 +38,11 @@ const char* const structure_origin = "no equation defines the output";
 constexpr double first_ic3_turn_seconds = 4.0;
 constexpr double unrolling_share = 0.25;
 
-// The most processor time spent proving registers equivalent before the engines start.
-// Where the proof converges, it does within a second on the competition's circuits; where
-// it does not, more time is lost to the engines (6s326rb02, mentorbm1and).
-constexpr double equivalence_seconds = 2.0;
+// The most effort spent proving registers equivalent before the engines start, in solver
+// calls weighted by the size of the transition (proof/register_equivalence.h). Where the
+// proof converges, it does well within this on the competition's circuits; where it does
+// not, about a second is lost to the engines (6s326rb02, mentorbm1and).
+constexpr std::uint64_t equivalence_effort = 20000000;
 
 // A run found otherwise than by unrolling is shortened by bounded model checking for at
 // least this long, and at most twice as long as the question took until then.
@@ -114,8 +115,7 @@ const reduced_circuit& proof_session::reduced() {
                 roots.push_back(circuit_->checked_value(j, true));
             }
         }
-        reduced_ = std::make_unique<reduced_circuit>(*circuit_, roots,
-                                                     processor_seconds() + equivalence_seconds);
+        reduced_ = std::make_unique<reduced_circuit>(*circuit_, roots, equivalence_effort);
     }
     return *reduced_;
 }
@@ -236,6 +236,9 @@ proof_answer proof_session::by_ic3(int output, bool value) {
         }
     }
     if (outcome.reachable) {
+        // The frames below the one the run was found from hold no state that gives the value:
+        // a run as long as theirs is a shortest one, and shortening need not look below.
+        bmc().rule_out(bad, outcome.steps_ruled_out);
         learn_run(reduced().original_run({outcome.start, outcome.free_values}), ic3_origin);
         auto known = known_runs_.find({output, value});
         if (known == known_runs_.end()) {

@@ -3,6 +3,8 @@
 // traces replay and invariants check.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "proof/bmc.h"
 #include "proof/certificate.h"
 #include "proof/circuit.h"
@@ -16,7 +18,7 @@
 
 namespace {
 
-constexpr double no_deadline = 1e12;
+constexpr std::uint64_t unlimited_effort = std::numeric_limits<std::uint64_t>::max();
 
 // r0 toggles with input i0, r1 is a copy of it and r2 its opposite; r3 starts at 0 and
 // stays there; r4 toggles and nothing reads it. o0 = r1 & r2 is never 1, which only the
@@ -66,7 +68,7 @@ TEST(Preprocess, ConstantEquivalentAndIrrelevantRegistersAreTakenAway) {
     std::unique_ptr<test_model> model = build_model(redundant_registers());
     b_automaton& automaton = *model->automaton();
     const sequential_circuit circuit(automaton);
-    const reduced_circuit reduced(circuit, every_question(circuit), no_deadline);
+    const reduced_circuit reduced(circuit, every_question(circuit), unlimited_effort);
     EXPECT_EQ(reduced.constant_count(), 1);
     EXPECT_EQ(reduced.merged_count(), 2);
     ASSERT_EQ(reduced.circuit().registers().size(), 1U);
@@ -80,11 +82,29 @@ TEST(Preprocess, ConstantEquivalentAndIrrelevantRegistersAreTakenAway) {
     EXPECT_THROW(check_invariant(automaton, {}, 0, true), proof_internal_error);
 }
 
+// The search for equivalences is bounded by a count, not a time: past it, only the constants
+// are used, and the circuit stays a sound stand-in for the model.
+TEST(Preprocess, EquivalencesBeyondTheEffortAreLeftOut) {
+    std::unique_ptr<test_model> model = build_model(redundant_registers());
+    b_automaton& automaton = *model->automaton();
+    const sequential_circuit circuit(automaton);
+    const reduced_circuit reduced(circuit, every_question(circuit), 0);
+    EXPECT_EQ(reduced.constant_count(), 1);
+    EXPECT_EQ(reduced.merged_count(), 0);
+    EXPECT_EQ(reduced.circuit().registers().size(), 3U);
+    EXPECT_NE(reduced.literal(circuit.checked_value(0, true)), and_inverter_graph::false_literal);
+    check_inductive(automaton, reduced.facts());
+    // Enough for one call and not for the rest: the classes are not proved, nothing merged.
+    const reduced_circuit partial(circuit, every_question(circuit),
+                                  static_cast<std::uint64_t>(circuit.graph().node_count()));
+    EXPECT_EQ(partial.merged_count(), 0);
+}
+
 TEST(Preprocess, RunsOfTheReducedCircuitReplayOnTheModel) {
     std::unique_ptr<test_model> model = build_model(redundant_registers());
     b_automaton& automaton = *model->automaton();
     const sequential_circuit circuit(automaton);
-    const reduced_circuit reduced(circuit, every_question(circuit), no_deadline);
+    const reduced_circuit reduced(circuit, every_question(circuit), unlimited_effort);
     bmc_engine bmc(reduced.circuit());
     const auto run = bmc.shortest_run(reduced.literal(circuit.checked_value(1, true)), 10);
     ASSERT_TRUE(run.has_value());

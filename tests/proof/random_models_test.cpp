@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <limits>
 #include <map>
 
 #include "check/checks.h"
@@ -135,6 +136,7 @@ struct engine_figures {
     int registers_taken_away = 0;
     int registers_merged = 0; // constants and equivalent registers
     int blocked_predecessors = 0;
+    int shortest_by_frames = 0; // runs of more than four steps that ic3's frames show shortest
 };
 
 // With `reduce`, the engines work on the reduced circuit (proof/preprocess.h), and their
@@ -150,7 +152,8 @@ void expect_engines_agree(const netlist& circuit, std::uint32_t seed, int most_s
         roots.push_back(output.value);
     }
     const reduced_circuit reduced =
-        reduce ? reduced_circuit(graph, roots, 1e12) : reduced_circuit(graph);
+        reduce ? reduced_circuit(graph, roots, std::numeric_limits<std::uint64_t>::max())
+               : reduced_circuit(graph);
     figures.registers_taken_away +=
         static_cast<int>(graph.registers().size() - reduced.circuit().registers().size());
     figures.registers_merged += reduced.constant_count() + reduced.merged_count();
@@ -179,6 +182,9 @@ void expect_engines_agree(const netlist& circuit, std::uint32_t seed, int most_s
         }
         ASSERT_EQ(outcome.reachable, expected > 0);
         if (outcome.reachable) {
+            // What the frames rule out never includes the shortest run.
+            EXPECT_LT(outcome.steps_ruled_out, expected);
+            figures.shortest_by_frames += expected > 4 && outcome.steps_ruled_out + 1 == expected;
             replay_trace(automaton, model_run({outcome.start, outcome.free_values}), j, value);
         } else {
             std::vector<invariant_clause> invariant =
@@ -283,9 +289,12 @@ TEST(RandomModels, LargerCircuitsAgreeWithExplicitSimulation) {
     // The circuits reach what the small ones do not.
     EXPECT_GE(figures.strengthened_proofs, 20);
     EXPECT_GE(figures.long_runs, 20);
+    EXPECT_GE(figures.shortest_by_frames, 5);
     std::printf("larger circuits: %d proofs with several clauses, %d runs of more than four "
-                "steps, %d questions beyond k-induction's depth\n",
-                figures.strengthened_proofs, figures.long_runs, figures.undecided_by_induction);
+                "steps, %d questions beyond k-induction's depth, %d of those runs shown "
+                "shortest by ic3's frames\n",
+                figures.strengthened_proofs, figures.long_runs, figures.undecided_by_induction,
+                figures.shortest_by_frames);
 }
 
 // Generalization that blocks predecessors from the first cube on, and recursively from the
