@@ -1,6 +1,8 @@
-// Tseitin clauses of and-nodes, and the growing list of encoded nodes shared by the IC3
-// frame solvers.
+// Tseitin clauses of and-nodes, loaded into a solver cone by cone.
 #include "proof/cnf.h"
+
+#include <algorithm>
+#include <iterator>
 
 #include "proof/sat_solver.h"
 
@@ -10,28 +12,27 @@ void add_and_clauses(sat_solver& solver, int output, int left, int right) {
     solver.add_clause({output, -left, -right});
 }
 
-shared_encoding::shared_encoding(const and_inverter_graph& graph)
-    : graph_(graph), encoded_(graph.node_count(), false), order_{0} {}
+cone_encoding::cone_encoding(const and_inverter_graph& graph)
+    : graph_(graph), loaded_(graph.node_count(), false) {}
 
-void shared_encoding::require(const std::vector<aig_literal>& roots) {
-    for (std::uint32_t node : graph_.cone(roots)) {
-        if (!encoded_[node]) {
-            encoded_[node] = true;
-            if (graph_.is_and(node)) {
-                order_.push_back(node);
-            }
-        }
+void cone_encoding::load(sat_solver& solver, const std::vector<aig_literal>& roots) {
+    if (!constant_loaded_) {
+        solver.add_clause({solver_literal(and_inverter_graph::true_literal)});
+        constant_loaded_ = true;
     }
-}
-
-void shared_encoding::bring_up_to_date(sat_solver& solver, std::size_t& done) const {
-    for (; done < order_.size(); ++done) {
-        const std::uint32_t node = order_[done];
-        if (node == 0) {
-            solver.add_clause({solver_literal(and_inverter_graph::true_literal)});
+    pending_.clear();
+    std::transform(roots.begin(), roots.end(), std::back_inserter(pending_), node_of);
+    while (!pending_.empty()) {
+        const std::uint32_t node = pending_.back();
+        pending_.pop_back();
+        if (!graph_.is_and(node) || loaded_[node]) {
             continue;
         }
+        loaded_[node] = true;
+        ++loaded_count_;
         add_and_clauses(solver, solver_literal(plain_literal(node)),
                         solver_literal(graph_.left(node)), solver_literal(graph_.right(node)));
+        pending_.push_back(node_of(graph_.left(node)));
+        pending_.push_back(node_of(graph_.right(node)));
     }
 }

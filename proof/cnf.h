@@ -20,24 +20,25 @@ inline int solver_literal(aig_literal literal) {
 // output <-> left AND right, as three clauses.
 void add_and_clauses(sat_solver& solver, int output, int left, int right);
 
-// The nodes encoded so far, in the order they were asked for. Every solver of the IC3
-// frames holds the clauses of a prefix of this list and catches up before it is used, so
-// the logic of a new property reaches all of them.
-class shared_encoding {
+// The and-nodes whose clauses one solver holds. A query loads only the cone of the literals
+// it reads: a satisfiable call assigns every variable the solver knows, so logic outside
+// the cone would cost propagation in every such call and decide nothing.
+class cone_encoding {
 public:
-    explicit shared_encoding(const and_inverter_graph& graph);
+    explicit cone_encoding(const and_inverter_graph& graph);
 
-    // Adds the and-nodes of the roots' cones that are not encoded yet.
-    void require(const std::vector<aig_literal>& roots);
-    // Adds to the solver the clauses of the entries after the first `done` and updates
-    // `done`. The first entry is the constant: a solver starts with done = 0.
-    void bring_up_to_date(sat_solver& solver, std::size_t& done) const;
-    bool encoded(std::uint32_t node) const { return encoded_[node]; }
+    // Adds to the solver the clauses of the and-nodes of the roots' cones that it lacks,
+    // and the constant on the first call.
+    void load(sat_solver& solver, const std::vector<aig_literal>& roots);
+    // How many and-nodes the solver holds.
+    std::size_t loaded() const { return loaded_count_; }
     // The first variable that stands for no node.
     int first_free_variable() const { return static_cast<int>(graph_.node_count()) + 1; }
 
 private:
     const and_inverter_graph& graph_;
-    std::vector<bool> encoded_;
-    std::vector<std::uint32_t> order_; // and-nodes, after the constant node 0
+    std::vector<bool> loaded_;
+    std::size_t loaded_count_ = 0;
+    bool constant_loaded_ = false;
+    std::vector<std::uint32_t> pending_; // kept between calls to spare the allocation
 };

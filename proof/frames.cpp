@@ -1,7 +1,9 @@
-// The frames of IC3 in one solver. A relative-induction query adds the negated cube under
-// a fresh activation literal, retired by a unit clause before the next query; retired
-// activations and lemma clauses made redundant by pushes or stronger lemmas are counted,
-// and past a threshold the solver is rebuilt from the encoding and the live lemmas.
+// The frames of IC3 in one solver, which holds the logic of the cones queried since it was
+// built, and no more. A relative-induction query adds the negated cube under a fresh
+// activation literal, retired by a unit clause before the next query; retired activations
+// and lemma clauses made redundant by pushes or stronger lemmas are counted, and past a
+// threshold the solver is rebuilt from the live lemmas, its logic loaded anew as queries
+// ask for it.
 #include "proof/frames.h"
 
 #include <algorithm>
@@ -64,8 +66,7 @@ std::vector<cube> ic3_frames::proved() const {
     return cubes_of(proved_);
 }
 
-ic3_frames::ic3_frames(const sequential_circuit& circuit, const shared_encoding& encoding)
-    : circuit_(circuit), encoding_(encoding), lemmas_(2) {
+ic3_frames::ic3_frames(const sequential_circuit& circuit) : circuit_(circuit), lemmas_(2) {
     rebuild();
 }
 
@@ -73,12 +74,12 @@ ic3_frames::~ic3_frames() = default;
 
 void ic3_frames::rebuild() {
     solver_ = std::make_unique<sat_solver>();
-    encoded_ = 0;
-    next_variable_ = encoding_.first_free_variable();
+    encoding_ = std::make_unique<cone_encoding>(circuit_.graph());
+    next_variable_ = encoding_->first_free_variable();
     dead_clauses_ = 0;
     pending_retirement_ = 0;
-    encoding_.bring_up_to_date(*solver_, encoded_);
     // Every step the frames speak of is one where the constraints hold.
+    encoding_->load(*solver_, {circuit_.constraint()});
     if (circuit_.constraint() != and_inverter_graph::true_literal) {
         solver_->add_clause({solver_literal(circuit_.constraint())});
     }
@@ -114,7 +115,7 @@ int ic3_frames::frame_literal(int level) const {
     return level == 0 ? initial_literal_ : frame_literals_[level];
 }
 
-sat_solver& ic3_frames::ready() {
+sat_solver& ic3_frames::ready(const std::vector<aig_literal>& roots) {
     if (pending_retirement_ != 0) {
         solver_->add_clause({-pending_retirement_});
         pending_retirement_ = 0;
@@ -124,7 +125,7 @@ sat_solver& ic3_frames::ready() {
         ++rebuilds_;
         rebuild();
     }
-    encoding_.bring_up_to_date(*solver_, encoded_);
+    encoding_->load(*solver_, roots);
     return *solver_;
 }
 
@@ -196,7 +197,10 @@ void ic3_frames::prove_from(int level) {
 }
 
 bool ic3_frames::cannot_step_into(int level, const cube& target, bool exclude_cube, cube* core) {
-    sat_solver& current = ready();
+    roots_.resize(target.size());
+    std::transform(target.begin(), target.end(), roots_.begin(),
+                   [this](aig_literal literal) { return next_of(literal); });
+    sat_solver& current = ready(roots_);
     std::vector<int> assumptions{frame_literal(level)};
     assumptions.reserve(target.size() + 2);
     if (exclude_cube && level > 0) {
@@ -205,8 +209,7 @@ bool ic3_frames::cannot_step_into(int level, const cube& target, bool exclude_cu
         assumptions.push_back(activation);
         pending_retirement_ = activation;
     }
-    std::transform(target.begin(), target.end(), std::back_inserter(assumptions),
-                   [this](aig_literal literal) { return solver_literal(next_of(literal)); });
+    std::transform(roots_.begin(), roots_.end(), std::back_inserter(assumptions), solver_literal);
     if (current.solve(assumptions)) {
         return false;
     }
@@ -221,7 +224,7 @@ bool ic3_frames::cannot_step_into(int level, const cube& target, bool exclude_cu
 }
 
 bool ic3_frames::cannot_reach(int level, aig_literal literal) {
-    return !ready().solve({frame_literal(level), solver_literal(literal)});
+    return !ready({literal}).solve({frame_literal(level), solver_literal(literal)});
 }
 
 sat_solver& ic3_frames::solver() {

@@ -15,9 +15,10 @@
 
 #include "proof/aig.h"
 
+#include "proof/cnf.h"
+
 class sat_solver;
 class sequential_circuit;
-class shared_encoding;
 
 // A set of states given by the values of some registers: the literals of the registers'
 // value leaves (plain when the register holds 1), in increasing order.
@@ -25,7 +26,7 @@ using cube = std::vector<aig_literal>;
 
 class ic3_frames {
 public:
-    ic3_frames(const sequential_circuit& circuit, const shared_encoding& encoding);
+    explicit ic3_frames(const sequential_circuit& circuit);
     ~ic3_frames();
     ic3_frames(const ic3_frames&) = delete;
     ic3_frames& operator=(const ic3_frames&) = delete;
@@ -87,9 +88,9 @@ public:
 private:
     static kept_lemma with_sketch(const cube& blocked);
 
-    // Makes the solver current with the encoding, after a rebuild when it carries too many
-    // clauses that no longer count.
-    sat_solver& ready();
+    // Makes the solver ready for a query that reads the roots: rebuilt first when it carries
+    // too many clauses that no longer count, then given the roots' logic.
+    sat_solver& ready(const std::vector<aig_literal>& roots);
     void rebuild();
     int new_variable() { return next_variable_++; }
     // The lemma's clause, guarded by the literal of frame `level` (none for proved lemmas).
@@ -98,9 +99,9 @@ private:
     int frame_literal(int level) const;
 
     const sequential_circuit& circuit_;
-    const shared_encoding& encoding_;
     std::unique_ptr<sat_solver> solver_;
-    std::size_t encoded_ = 0;
+    std::unique_ptr<cone_encoding> encoding_; // the logic that solver_ holds
+    std::vector<aig_literal> roots_;          // of the current query, kept to spare allocation
     int next_variable_ = 0;
     int dead_clauses_ = 0; // retired activations, and lemma clauses made redundant
     int pending_retirement_ = 0;

@@ -58,12 +58,13 @@ struct ic3_engine::state {
     };
 
     state(const sequential_circuit& circuit, ic3_generalization generalization)
-        : circuit(circuit), generalization(generalization), encoding(circuit.graph()),
-          frames(circuit, encoding), lifter(circuit), activity(circuit.registers().size(), 0.0) {}
+        : circuit(circuit), generalization(generalization),
+          in_cone(circuit.graph().node_count(), false), frames(circuit), lifter(circuit),
+          activity(circuit.registers().size(), 0.0) {}
 
     const sequential_circuit& circuit;
     const ic3_generalization generalization;
-    shared_encoding encoding;
+    std::vector<bool> in_cone; // per node: read by a literal asked about so far
     ic3_frames frames;
     ternary_lifter lifter;
     std::vector<double> activity; // per register: how often it appeared in lemmas
@@ -97,10 +98,9 @@ struct ic3_engine::state {
         std::vector<signed char> values(registers.size());
         std::transform(registers.begin(), registers.end(), values.begin(),
                        [this, &solver](const circuit_register& r) {
-                           return encoding.encoded(node_of(r.value))
-                                      ? static_cast<signed char>(
-                                            solver.value(solver_literal(r.value)))
-                                      : static_cast<signed char>(-1);
+                           return in_cone[node_of(r.value)] ? static_cast<signed char>(solver.value(
+                                                                  solver_literal(r.value)))
+                                                            : static_cast<signed char>(-1);
                        });
         return values;
     }
@@ -135,7 +135,7 @@ struct ic3_engine::state {
         std::vector<bool> values(signals.size());
         std::transform(signals.begin(), signals.end(), values.begin(),
                        [this, &solver](const circuit_free_signal& signal) {
-                           return encoding.encoded(node_of(signal.value)) &&
+                           return in_cone[node_of(signal.value)] &&
                                   solver.value(solver_literal(signal.value));
                        });
         return values;
@@ -431,7 +431,9 @@ ic3_outcome ic3_engine::decide_within(aig_literal bad) {
     std::vector<aig_literal> roots{bad, s.circuit.constraint()};
     std::transform(cone.begin(), cone.end(), std::back_inserter(roots),
                    [&s](int k) { return s.circuit.registers()[k].next; });
-    s.encoding.require(roots);
+    for (std::uint32_t node : s.circuit.graph().cone(roots)) {
+        s.in_cone[node] = true;
+    }
 
     if (!s.frames.cannot_reach(0, bad)) {
         ic3_outcome outcome;
