@@ -38,12 +38,6 @@ const char* const structure_origin = "no equation defines the output";
 constexpr double first_ic3_turn_seconds = 4.0;
 constexpr double unrolling_share = 0.25;
 
-// The most effort spent proving registers equivalent before the engines start, in solver
-// calls weighted by the size of the transition (proof/register_equivalence.h). Where the
-// proof converges, it does well within this on the competition's circuits; where it does
-// not, about a second is lost to the engines (6s326rb02, mentorbm1and).
-constexpr std::uint64_t equivalence_effort = 20000000;
-
 // A run found otherwise than by unrolling is shortened by bounded model checking for at
 // least this long, and at most twice as long as the question took until then.
 constexpr double least_shortening_seconds = 2.0;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <map>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,6 +63,11 @@ public:
     // Circuits with fewer registers than this go to the SAT-based engines as they are:
     // the engines decide them at once, and the reduction would only cost time.
     static constexpr int least_registers_reduced = 100;
+    // The most effort spent proving registers equivalent before the engines start, in solver
+    // calls weighted by the size of the transition (proof/register_equivalence.h). Where the
+    // proof converges, it does well within this on the competition's circuits; where it does
+    // not, about a second is lost to the engines (6s326rb02, mentorbm1and).
+    static constexpr std::uint64_t equivalence_effort = 20000000;
 
     // bmc_depth: the most steps of a trace that bounded model checking looks for. The
     // circuit is reduced (proof/preprocess.h) when it has at least `reduced_from` registers.
