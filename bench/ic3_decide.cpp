@@ -4,9 +4,10 @@
 // instruction counts. Each model is copied into a temporary folder first, since loading
 // writes a log beside it; its first output is asked to stay false.
 //
-//   bench_ic3_decide [--equivalence SECONDS] MODEL...
-//   --equivalence  processor time for proving registers equivalent (default 2, as the batch
-//                  command gives); circuits of fewer than 100 registers are not reduced
+//   bench_ic3_decide [--effort N] MODEL...
+//   --effort  solver work given to proving registers equivalent (default: what the batch
+//             command gives); circuits of fewer than 100 registers are not reduced
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -23,7 +24,7 @@
 
 namespace {
 
-void decide(const std::string& path, double equivalence_seconds) {
+void decide(const std::string& path, std::uint64_t equivalence_effort) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ic3_decide";
     std::filesystem::create_directories(folder);
     const std::filesystem::path copy = folder / std::filesystem::path(path).filename();
@@ -46,7 +47,7 @@ void decide(const std::string& path, double equivalence_seconds) {
                 roots.push_back(circuit.checked_value(j, true));
             }
         }
-        reduced = std::make_unique<reduced_circuit>(circuit, roots, start + equivalence_seconds);
+        reduced = std::make_unique<reduced_circuit>(circuit, roots, equivalence_effort);
     }
     const double reduced_at = processor_seconds();
     ic3_engine engine(reduced->circuit());
@@ -62,22 +63,22 @@ void decide(const std::string& path, double equivalence_seconds) {
 } // namespace
 
 int main(int argc, char** argv) {
-    double equivalence_seconds = 2.0;
+    std::uint64_t equivalence_effort = proof_session::equivalence_effort;
     std::vector<std::string> models;
     for (int k = 1; k < argc; ++k) {
         const std::string argument = argv[k];
-        if (argument == "--equivalence" && k + 1 < argc) {
-            equivalence_seconds = std::stod(argv[++k]);
+        if (argument == "--effort" && k + 1 < argc) {
+            equivalence_effort = std::stoull(argv[++k]);
         } else {
             models.push_back(argument);
         }
     }
     if (models.empty()) {
-        std::cerr << "usage: bench_ic3_decide [--equivalence SECONDS] MODEL...\n";
+        std::cerr << "usage: bench_ic3_decide [--effort N] MODEL...\n";
         return 2;
     }
     for (const std::string& model : models) {
-        decide(model, equivalence_seconds);
+        decide(model, equivalence_effort);
     }
     return 0;
 }

@@ -10,8 +10,8 @@
 // decision-diagram node.
 #pragma once
 
-#include <map>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
