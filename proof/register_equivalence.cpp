@@ -1,13 +1,16 @@
 // Latch correspondence. Every candidate register has a phase, its initial value: within a
 // class the registers' values exclusive-or their phases agree, and in the constant class
 // they are all 0. The induction step assumes every class on the current state (guarded by
-// one activation literal per round) and asks, member by member, whether the next values
-// can break the class; a counterexample splits every class by the next state it shows.
-// Splits never break an equivalence that holds in every reachable state: such a set of
-// equivalences is inductive, so it holds after any state that satisfies the classes.
+// one activation literal per round) and asks whether any register's next value can break
+// its class; a counterexample splits every class by the next state it shows. Between
+// calls, one step from random states that satisfy the classes splits them too, 64 states at
+// a time: most splits come that way, and each call to the solver then ends a round that
+// splits the classes the random states missed. No split breaks an equivalence of an
+// inductive set within the classes, since such a set holds after any state that satisfies
+// them: the classes end at the largest such set.
 // Its effort is counted, not timed, so that the reduced circuit is the same on any machine:
-// each solver call costs the size of the step's logic, and a call gives up after a number
-// of conflicts.
+// each solver call costs the size of the step's logic, each random step the size of the
+// graph, and a call gives up after a number of conflicts.
 #include "proof/register_equivalence.h"
 
 #include <algorithm>
@@ -92,6 +95,77 @@ struct register_classes {
     }
 };
 
+// Splits every class by the normalised next values of the runs in `alive`, 64 at a time.
+bool split_runs(register_classes& classes, const std::vector<std::uint64_t>& normalised,
+                std::uint64_t alive) {
+    std::map<std::pair<int, std::uint64_t>, int> renamed;
+    std::vector<std::optional<std::uint64_t>> kept(static_cast<std::size_t>(classes.class_count));
+    bool split_any = false;
+    for (std::size_t k = 0; k < classes.class_of.size(); ++k) {
+        const int c = classes.class_of[k];
+        if (c < 0) {
+            continue;
+        }
+        const std::uint64_t word = normalised[k] & alive;
+        std::optional<std::uint64_t>& first = kept[static_cast<std::size_t>(c)];
+        if (!first) {
+            first = c == 0 ? 0 : word;
+        }
+        if (word == *first) {
+            continue;
+        }
+        split_any = true;
+        auto [entry, added] = renamed.emplace(std::make_pair(c, word), classes.class_count);
+        if (added) {
+            ++classes.class_count;
+        }
+        classes.class_of[k] = entry->second;
+    }
+    return split_any;
+}
+
+// Splits the classes by one step from random states that satisfy them (and the constants
+// and the constraint), until a few rounds in a row split nothing: far cheaper than asking
+// the solver for each counterexample. Each round is charged the graph's size.
+void refine_by_hypothesis(const sequential_circuit& circuit,
+                          const std::vector<std::optional<bool>>& constants,
+                          register_classes& classes, std::uint64_t& effort, random_source& random) {
+    constexpr int quiet_rounds = 4;
+    const std::vector<circuit_register>& registers = circuit.registers();
+    const std::uint64_t cost = std::max<std::uint64_t>(circuit.graph().node_count(), 1);
+    word_simulator simulator(circuit);
+    std::vector<std::uint64_t> class_words;
+    std::vector<std::uint64_t> normalised(registers.size(), 0);
+    for (int quiet = 0; quiet < quiet_rounds && effort >= cost;) {
+        effort -= cost;
+        class_words.resize(static_cast<std::size_t>(classes.class_count));
+        for (std::uint64_t& word : class_words) {
+            word = random.next();
+        }
+        class_words[0] = 0;
+        for (std::size_t k = 0; k < registers.size(); ++k) {
+            const int c = classes.class_of[k];
+            const std::uint64_t phase = classes.phase[k] ? ~std::uint64_t{0} : 0;
+            std::uint64_t word =
+                c < 0 ? random.next() : class_words[static_cast<std::size_t>(c)] ^ phase;
+            if (constants[k]) {
+                word = *constants[k] ? ~std::uint64_t{0} : 0;
+            }
+            simulator.set_register(k, word);
+        }
+        for (std::size_t i = 0; i < circuit.free_signals().size(); ++i) {
+            simulator.set_free_signal(i, random.next());
+        }
+        simulator.evaluate();
+        const std::uint64_t alive = simulator.value(circuit.constraint());
+        for (std::size_t k = 0; k < registers.size(); ++k) {
+            const std::uint64_t phase = classes.phase[k] ? ~std::uint64_t{0} : 0;
+            normalised[k] = simulator.value(registers[k].next) ^ phase;
+        }
+        quiet = split_runs(classes, normalised, alive) ? 0 : quiet + 1;
+    }
+}
+
 // Candidates from random runs: registers whose normalised values agree on every step of
 // every run share a class.
 register_classes simulated_classes(const sequential_circuit& circuit,
@@ -144,6 +218,30 @@ register_classes simulated_classes(const sequential_circuit& circuit,
     return classes;
 }
 
+// By register number, what each register equals: a constant, the representative of its
+// class, or itself.
+std::vector<aig_literal> equal_literals(const sequential_circuit& circuit,
+                                        const std::vector<std::optional<bool>>& constants,
+                                        const register_classes& classes) {
+    const std::vector<circuit_register>& registers = circuit.registers();
+    std::vector<aig_literal> equal(registers.size());
+    const std::vector<int> first = classes.representatives();
+    for (std::size_t k = 0; k < registers.size(); ++k) {
+        const int c = k < classes.class_of.size() ? classes.class_of[k] : -1;
+        if (constants[k]) {
+            equal[k] = invert_if(and_inverter_graph::false_literal, *constants[k]);
+        } else if (c == 0) {
+            equal[k] = invert_if(and_inverter_graph::false_literal, classes.phase[k]);
+        } else if (c > 0 && first[static_cast<std::size_t>(c)] != static_cast<int>(k)) {
+            const auto r = static_cast<std::size_t>(first[static_cast<std::size_t>(c)]);
+            equal[k] = invert_if(registers[r].value, classes.phase[k] != classes.phase[r]);
+        } else {
+            equal[k] = registers[k].value;
+        }
+    }
+    return equal;
+}
+
 // The induction step on one solver: the logic of one transition, node n as variable n + 1.
 class induction_step {
 public:
@@ -174,13 +272,16 @@ public:
         }
     }
 
-    // Assumes the classes from now on until the next call; returns the activation literal.
-    int assume(const register_classes& classes) {
+    // Whether some register's next value can break its class from a state that satisfies
+    // every class: true with the solver's model holding such a step, false when the classes
+    // are inductive, nothing when the call gave up after that many conflicts.
+    std::optional<bool> broken(const register_classes& classes, int conflicts) {
         if (active_ != 0) {
             solver_.add_clause({-active_});
         }
         active_ = next_variable_++;
         const std::vector<int> first = classes.representatives();
+        std::vector<int> any_breaks{-active_};
         for (std::size_t k = 0; k < classes.class_of.size(); ++k) {
             const int c = classes.class_of[k];
             if (c < 0 || first[static_cast<std::size_t>(c)] == static_cast<int>(k)) {
@@ -190,27 +291,20 @@ public:
             const int y = solver_literal(equal_to(classes, first, k, false));
             solver_.add_clause({-active_, -x, y});
             solver_.add_clause({-active_, x, -y});
+            const int next_x = solver_literal(circuit_.registers()[k].next);
+            const int next_y = solver_literal(equal_to(classes, first, k, true));
+            const int differs = next_variable_++;
+            solver_.add_clause({-differs, next_x, next_y});
+            solver_.add_clause({-differs, -next_x, -next_y});
+            any_breaks.push_back(differs);
         }
-        return active_;
+        if (any_breaks.size() == 1) {
+            return false;
+        }
+        solver_.add_clause(any_breaks);
+        return solver_.solve_within({active_}, conflicts);
     }
 
-    // A literal true only when register k's next value breaks its class; nothing for a
-    // representative.
-    std::optional<int> breaking(const register_classes& classes, const std::vector<int>& first,
-                                std::size_t k) {
-        const int c = classes.class_of[k];
-        if (c < 0 || first[static_cast<std::size_t>(c)] == static_cast<int>(k)) {
-            return std::nullopt;
-        }
-        const int x = solver_literal(circuit_.registers()[k].next);
-        const int y = solver_literal(equal_to(classes, first, k, true));
-        const int differs = next_variable_++;
-        solver_.add_clause({-differs, x, y});
-        solver_.add_clause({-differs, -x, -y});
-        return differs;
-    }
-
-    sat_solver& solver() { return solver_; }
     // The nodes of the transition's logic: what one call is charged.
     std::uint64_t size() const { return size_; }
 
@@ -252,49 +346,22 @@ std::vector<aig_literal> equivalent_registers(const sequential_circuit& circuit,
                                               const std::vector<int>& candidates,
                                               const std::vector<std::optional<bool>>& constants,
                                               std::uint64_t effort) {
-    const std::vector<circuit_register>& registers = circuit.registers();
-    std::vector<aig_literal> equal(registers.size());
-    for (std::size_t k = 0; k < registers.size(); ++k) {
-        equal[k] = constants[k] ? invert_if(and_inverter_graph::false_literal, *constants[k])
-                                : registers[k].value;
-    }
     register_classes classes = simulated_classes(circuit, candidates, constants);
     induction_step step(circuit, candidates, constants);
-    for (bool split = true; split;) {
-        split = false;
-        const int active = step.assume(classes);
-        std::vector<int> first = classes.representatives();
-        for (std::size_t k = 0; k < registers.size(); ++k) {
-            stop_if_requested();
-            const std::optional<int> breaks = step.breaking(classes, first, k);
-            if (!breaks) {
-                continue;
-            }
-            if (effort < step.size()) {
-                return equal;
-            }
-            effort -= step.size();
-            const std::optional<bool> broken =
-                step.solver().solve_within({active, *breaks}, conflicts_per_call);
-            if (!broken) {
-                return equal;
-            }
-            if (*broken) {
-                classes.split(step.next_values(classes));
-                first = classes.representatives();
-                split = true;
-            }
+    random_source random(0x68797074686573ULL);
+    refine_by_hypothesis(circuit, constants, classes, effort, random);
+    while (effort >= step.size()) {
+        stop_if_requested();
+        effort -= step.size();
+        const std::optional<bool> broken = step.broken(classes, conflicts_per_call);
+        if (!broken) {
+            break;
         }
-    }
-    const std::vector<int> first = classes.representatives();
-    for (std::size_t k = 0; k < registers.size(); ++k) {
-        const int c = classes.class_of[k];
-        if (c == 0) {
-            equal[k] = invert_if(and_inverter_graph::false_literal, classes.phase[k]);
-        } else if (c > 0 && first[static_cast<std::size_t>(c)] != static_cast<int>(k)) {
-            const auto r = static_cast<std::size_t>(first[static_cast<std::size_t>(c)]);
-            equal[k] = invert_if(registers[r].value, classes.phase[k] != classes.phase[r]);
+        if (!*broken) {
+            return equal_literals(circuit, constants, classes);
         }
+        classes.split(step.next_values(classes));
+        refine_by_hypothesis(circuit, constants, classes, effort, random);
     }
-    return equal;
+    return equal_literals(circuit, constants, register_classes());
 }

@@ -94,7 +94,8 @@ TEST(Preprocess, EquivalencesBeyondTheEffortAreLeftOut) {
     EXPECT_EQ(reduced.circuit().registers().size(), 3U);
     EXPECT_NE(reduced.literal(circuit.checked_value(0, true)), and_inverter_graph::false_literal);
     check_inductive(automaton, reduced.facts());
-    // Enough for one call and not for the rest: the classes are not proved, nothing merged.
+    // Enough for a round of random steps and not for the solver: the classes are not
+    // proved, nothing merged.
     const reduced_circuit partial(circuit, every_question(circuit),
                                   static_cast<std::uint64_t>(circuit.graph().node_count()));
     EXPECT_EQ(partial.merged_count(), 0);
