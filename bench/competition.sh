@@ -4,9 +4,11 @@
 # Prints one line per benchmark, then the totals: decided by each, by both, by neither, the
 # disagreements, and the processor time of each on the benchmarks both decide.
 #
-# usage: bench/competition.sh [--limit SECONDS] [--methods "ic3 auto"] [--check PATH]
-#                              [--abc PATH] [FILE.aig...]
+# usage: bench/competition.sh [--limit SECONDS] [--wall] [--methods "ic3 auto"]
+#                              [--check PATH] [--abc PATH] [FILE.aig...]
 #   --limit    processor seconds per run (default 60)
+#   --wall     count and limit wall-clock time instead, for methods that use both cores
+#              (auto); each run may then use twice the limit in processor time
 #   --methods  the methods of trelvane-check to run (default "ic3 auto"); ic3-blif runs
 #              ic3 on the BLIF that ABC writes of the benchmark, to compare the readers
 #   --check    the trelvane-check to run (default build-test/cli/trelvane-check)
@@ -15,6 +17,7 @@
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 limit=60
+wall=no
 methods="ic3 auto"
 check="$root/build-test/cli/trelvane-check"
 abc=berkeley-abc
@@ -25,7 +28,8 @@ while [ $# -gt 0 ]; do
     --methods) methods=$2; shift 2 ;;
     --check) check=$2; shift 2 ;;
     --abc) abc=$2; shift 2 ;;
-    -h | --help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --wall) wall=yes; shift ;;
+    -h | --help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) files+=("$1"); shift ;;
     esac
 done
@@ -38,12 +42,18 @@ trap 'rm -rf "$work"' EXIT
 
 # run NAME COMMAND...: runs the command with each process under the limit of processor time
 # (a second of grace for the kill); sets seconds (user + system, children included) and log.
+# With --wall, the limit and the seconds are wall-clock time.
 run() {
     local name=$1
     shift
     log="$work/$name.log"
-    (ulimit -t $((${limit%.*} + 1)); /usr/bin/time -f '%U %S' -o "$work/$name.time" "$@") \
-        >"$log" 2>&1
+    if [ $wall = yes ]; then
+        (ulimit -t $((2 * ${limit%.*} + 1))
+            /usr/bin/time -f '%e' -o "$work/$name.time" timeout -k 1 "$limit" "$@") >"$log" 2>&1
+    else
+        (ulimit -t $((${limit%.*} + 1)); /usr/bin/time -f '%U %S' -o "$work/$name.time" "$@") \
+            >"$log" 2>&1
+    fi
     seconds=$(awk 'END { printf "%.2f", $1 + $2 }' "$work/$name.time" 2>/dev/null)
     [ -n "$seconds" ] || seconds=$limit
 }
@@ -61,9 +71,10 @@ trelvane() {
         cp "$model" "$copy"
     fi
     # The limit that counts is the processor time: the wall-clock one only ends a run that
-    # waits, on a machine shared with others.
-    run "$method" "$check" --method "$method" -c always-false --timeout $((${limit%.*} * 10)) \
-        "$copy"
+    # waits, on a machine shared with others; with --wall, it is the limit.
+    local timeout=$((${limit%.*} * 10))
+    [ $wall = no ] || timeout=$limit
+    run "$method" "$check" --method "$method" -c always-false --timeout "$timeout" "$copy"
     verdict=unknown
     if grep -q ' NOT VERIFIED ' "$log"; then
         verdict=unsafe
@@ -124,13 +135,15 @@ for model in "${files[@]}"; do
 done
 
 echo
-echo "limit: $limit s of processor time per run; ${#files[@]} benchmarks"
+kind_of_time="processor time"
+[ $wall = no ] || kind_of_time="wall time"
+echo "limit: $limit s of $kind_of_time per run; ${#files[@]} benchmarks"
 for tool in "${tools[@]}" pdr; do
     echo "decided by $tool: ${decided[$tool]:-0}"
 done
 for tool in "${tools[@]}"; do
-    printf 'decided by %s and pdr: %d; processor time on those: %s %.2f s, pdr %.2f s\n' \
-        "$tool" "${decided[$tool+pdr]:-0}" "$tool" "${both_time[$tool]:-0}" "${both_time[$tool-pdr]:-0}"
+    printf 'decided by %s and pdr: %d; %s on those: %s %.2f s, pdr %.2f s\n' \
+        "$tool" "${decided[$tool+pdr]:-0}" "$kind_of_time" "$tool" "${both_time[$tool]:-0}" "${both_time[$tool-pdr]:-0}"
 done
 echo "decided by none: $neither"
 if [ ${#disagreements[@]} -eq 0 ]; then

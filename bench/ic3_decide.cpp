@@ -50,13 +50,17 @@ void decide(const std::string& path, std::uint64_t equivalence_effort) {
         reduced = std::make_unique<reduced_circuit>(circuit, roots, equivalence_effort);
     }
     const double reduced_at = processor_seconds();
+    // The reduction is shown before IC3 starts, for models it does not decide soon.
+    std::printf("%-20s registers %5zu -> %5zu  reduction %6.2f s  ",
+                std::filesystem::path(path).stem().c_str(), circuit.registers().size(),
+                reduced->circuit().registers().size(), reduced_at - start);
+    std::fflush(stdout);
     ic3_engine engine(reduced->circuit());
     const ic3_outcome outcome = engine.decide(reduced->literal(circuit.checked_value(0, true)));
     const double decided_at = processor_seconds();
-    std::printf("%-20s %-10s frames %3d  invariant %5zu  reduction %6.2f s  ic3 %7.2f s\n",
-                std::filesystem::path(path).stem().c_str(),
+    std::printf("%-10s frames %3d  invariant %5zu  ic3 %7.2f s\n",
                 outcome.reachable ? "reachable" : "proved", outcome.frames,
-                outcome.invariant.size(), reduced_at - start, decided_at - reduced_at);
+                outcome.invariant.size(), decided_at - reduced_at);
     std::filesystem::remove_all(folder);
 }
 
