@@ -139,9 +139,7 @@ void refine_by_hypothesis(const sequential_circuit& circuit,
     for (int quiet = 0; quiet < quiet_rounds && effort >= cost;) {
         effort -= cost;
         class_words.resize(static_cast<std::size_t>(classes.class_count));
-        for (std::uint64_t& word : class_words) {
-            word = random.next();
-        }
+        std::generate(class_words.begin(), class_words.end(), [&random] { return random.next(); });
         class_words[0] = 0;
         for (std::size_t k = 0; k < registers.size(); ++k) {
             const int c = classes.class_of[k];
