@@ -58,9 +58,10 @@ void decide(const std::string& path, std::uint64_t equivalence_effort) {
     ic3_engine engine(reduced->circuit());
     const ic3_outcome outcome = engine.decide(reduced->literal(circuit.checked_value(0, true)));
     const double decided_at = processor_seconds();
-    std::printf("%-10s frames %3d  invariant %5zu  ic3 %7.2f s\n",
+    std::printf("%-10s frames %3d  invariant %5zu  ic3 %7.2f s  queries %9llu\n",
                 outcome.reachable ? "reachable" : "proved", outcome.frames,
-                outcome.invariant.size(), decided_at - reduced_at);
+                outcome.invariant.size(), decided_at - reduced_at,
+                static_cast<unsigned long long>(outcome.queries));
     std::filesystem::remove_all(folder);
 }
 

@@ -210,6 +210,7 @@ bool ic3_frames::cannot_step_into(int level, const cube& target, bool exclude_cu
         pending_retirement_ = activation;
     }
     std::transform(roots_.begin(), roots_.end(), std::back_inserter(assumptions), solver_literal);
+    ++queries_;
     if (current.solve(assumptions)) {
         return false;
     }
@@ -224,6 +225,7 @@ bool ic3_frames::cannot_step_into(int level, const cube& target, bool exclude_cu
 }
 
 bool ic3_frames::cannot_reach(int level, aig_literal literal) {
+    ++queries_;
     return !ready({literal}).solve({frame_literal(level), solver_literal(literal)});
 }
 

@@ -67,6 +67,8 @@ public:
     bool contains_initial_state(const cube& states) const;
     // Number of times the solver was rebuilt to shed clauses that no longer count.
     int rebuilds() const { return rebuilds_; }
+    // Number of queries answered so far: the measure of IC3's work, the same on any machine.
+    std::uint64_t queries() const { return queries_; }
 
     // A lemma with a 64-bit sketch of its literals: a cube can only contain another whose
     // sketch bits are among its own, which rules out most pairs at once.
@@ -112,4 +114,5 @@ private:
     std::vector<kept_lemma> proved_;
     std::vector<lemma_entry> log_;
     int rebuilds_ = 0;
+    std::uint64_t queries_ = 0;
 };

@@ -14,7 +14,6 @@
 #include "proof/circuit.h"
 #include "proof/cnf.h"
 #include "proof/lift.h"
-#include "proof/processor_time.h"
 #include "proof/sat_solver.h"
 
 namespace {
@@ -42,8 +41,8 @@ struct generalization_limits {
     int depth;
 };
 
-// Thrown from the poll points when the time given to one call of decide ran out.
-struct time_given_spent {};
+// Thrown from the poll points when the queries given to one call of decide are spent.
+struct turn_spent {};
 
 } // namespace
 
@@ -71,7 +70,7 @@ struct ic3_engine::state {
     std::vector<obligation> obligations;
     std::priority_queue<queue_entry, std::vector<queue_entry>, std::greater<>> queue;
     std::map<cube, failed_push> failed_pushes;
-    double pause_at = 0; // when the current call pauses; 0 for never
+    std::uint64_t pause_after = 0; // the query count at which the current call pauses; 0 for never
     // Per literal, how many frames from the first up were shown to hold no state making it
     // true. A frame that is already there when a literal is first asked about is not.
     std::map<aig_literal, int> clear_frames;
@@ -88,8 +87,8 @@ struct ic3_engine::state {
 
     void poll() const {
         stop_if_requested();
-        if (pause_at > 0 && processor_seconds() > pause_at) {
-            throw time_given_spent();
+        if (pause_after > 0 && frames.queries() >= pause_after) {
+            throw turn_spent();
         }
     }
 
@@ -410,18 +409,19 @@ ic3_engine::ic3_engine(const sequential_circuit& circuit, ic3_generalization gen
 
 ic3_engine::~ic3_engine() = default;
 
-ic3_outcome ic3_engine::decide(aig_literal bad, double seconds) {
-    state_->pause_at = seconds > 0 ? processor_seconds() + seconds : 0;
+ic3_outcome ic3_engine::decide(aig_literal bad, std::uint64_t queries) {
+    state_->pause_after = queries > 0 ? state_->frames.queries() + queries : 0;
     ic3_outcome outcome;
     try {
         outcome = decide_within(bad);
-    } catch (const time_given_spent&) {
+    } catch (const turn_spent&) {
         outcome = ic3_outcome();
         outcome.paused = true;
         outcome.frames = state_->frames.top();
     }
     outcome.steps_ruled_out = state_->clear_frames[bad];
     outcome.blocked_predecessors = state_->blocked_predecessors;
+    outcome.queries = state_->frames.queries();
     return outcome;
 }
 

@@ -7,6 +7,7 @@
 // lemmas stay for the next literal asked, and for the same literal after a pause.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -16,7 +17,7 @@
 class sequential_circuit;
 
 struct ic3_outcome {
-    bool paused = false; // the time given ran out before an answer
+    bool paused = false; // the queries given were spent before an answer
     bool reachable = false;
     // When reachable: a run from an initial state whose last step makes the literal true,
     // given by the registers' values at its start (by register number) and the free
@@ -32,6 +33,8 @@ struct ic3_outcome {
     int steps_ruled_out = 0;
     // Predecessors blocked by lemmas of their own while a cube was generalized, so far.
     int blocked_predecessors = 0;
+    // Queries to the solver, so far.
+    std::uint64_t queries = 0;
 };
 
 // When generalization does more than drop literals one by one: a cube whose proof
@@ -55,9 +58,11 @@ public:
     ic3_engine& operator=(const ic3_engine&) = delete;
 
     // Polls the stop request; throws check_stopped when asked to stop. With a positive
-    // `seconds`, pauses once the process has used that much more processor time: the outcome is
-    // then `paused`, and asking again goes on from the frames and lemmas found so far.
-    ic3_outcome decide(aig_literal bad, double seconds = 0);
+    // `queries`, pauses once that many more queries went to the solver: the outcome is then
+    // `paused`, and asking again goes on from the frames and lemmas found so far, with its
+    // proof obligations started afresh. Counting queries rather than time, IC3 takes the same
+    // path on any machine and under any load.
+    ic3_outcome decide(aig_literal bad, std::uint64_t queries = 0);
 
 private:
     ic3_outcome decide_within(aig_literal bad);

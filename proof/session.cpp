@@ -5,6 +5,7 @@
 #include "proof/session.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 #include "automaton/automaton.h"
@@ -31,11 +32,12 @@ const char* const bmc_origin = "bounded model checking";
 const char* const kind_origin = "k-induction";
 const char* const structure_origin = "no equation defines the output";
 
-// IC3 runs in turns of processor time, the first this long, each twice the one before;
-// after each, bounded model checking unrolls deeper for a quarter of that time, since a
-// deep trace can come sooner that way. Checks that IC3 answers within its first turn never
-// unroll.
-constexpr double first_ic3_turn_seconds = 4.0;
+// IC3 runs in turns of queries to its solver, the first this many, each twice the one
+// before; after each, bounded model checking unrolls deeper for a quarter of the processor
+// time the turn took, since a deep trace can come sooner that way. Checks that IC3 answers
+// within its first turn never unroll. A turn counted in queries keeps IC3's path the same
+// on any machine: each pause starts its proof obligations afresh.
+constexpr std::uint64_t first_ic3_turn_queries = 5000;
 constexpr double unrolling_share = 0.25;
 
 // A run found otherwise than by unrolling is shortened by bounded model checking for at
@@ -214,12 +216,13 @@ proof_answer proof_session::by_ic3(int output, bool value) {
     }
     const std::uint32_t bad = bad_literal(output, value);
     ic3_outcome outcome;
-    for (double turn = first_ic3_turn_seconds;; turn *= 2) {
+    for (std::uint64_t turn = first_ic3_turn_queries;; turn *= 2) {
+        const double turn_start = processor_seconds();
         outcome = engines_->ic3->decide(bad, turn);
         if (!outcome.paused) {
             break;
         }
-        if (auto run = unroll_deeper(bad, turn * unrolling_share)) {
+        if (auto run = unroll_deeper(bad, (processor_seconds() - turn_start) * unrolling_share)) {
             learn_run(reduced().original_run(*run), bmc_origin);
             auto known = known_runs_.find({output, value});
             if (known == known_runs_.end()) {

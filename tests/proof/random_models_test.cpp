@@ -125,7 +125,7 @@ TEST(RandomModels, SessionAnswersAgreeWithExplicitSimulation) {
 // their frames and unrolling across the questions, asked in an order that differs from one
 // seed to the next so that lemmas left by earlier questions meet every kind of later one.
 // bmc looks for runs of at most most_steps steps. With a positive ic3_turn, IC3 pauses
-// after that many seconds and is asked again, with twice the time each turn, until it
+// after that many queries and is asked again, with twice as many each turn, until it
 // answers. Counts the proofs whose
 // invariant needs several clauses, the runs of more than four steps and the pauses.
 struct engine_figures {
@@ -142,7 +142,7 @@ struct engine_figures {
 // With `reduce`, the engines work on the reduced circuit (proof/preprocess.h), and their
 // runs and invariants are brought back to the model to be replayed and checked there.
 void expect_engines_agree(const netlist& circuit, std::uint32_t seed, int most_steps,
-                          engine_figures& figures, double ic3_turn = 0, bool reduce = false,
+                          engine_figures& figures, std::uint64_t ic3_turn = 0, bool reduce = false,
                           ic3_generalization generalization = {}) {
     std::unique_ptr<test_model> model = build_model(circuit);
     b_automaton& automaton = *model->automaton();
@@ -176,7 +176,7 @@ void expect_engines_agree(const netlist& circuit, std::uint32_t seed, int most_s
         const int expected = shortest_steps(circuit, j, value);
         const aig_literal bad = reduced.literal(invert_if(graph.outputs()[j].value, !value));
         ic3_outcome outcome = ic3.decide(bad, ic3_turn);
-        for (double turn = 2 * ic3_turn; outcome.paused; turn *= 2) {
+        for (std::uint64_t turn = 2 * ic3_turn; outcome.paused; turn *= 2) {
             ++figures.pauses;
             outcome = ic3.decide(bad, turn);
         }
@@ -312,13 +312,13 @@ TEST(RandomModels, IC3BlockingPredecessorsInGeneralizationKeepsTheVerdicts) {
     std::printf("eager generalization: %d predecessors blocked\n", blocked);
 }
 
-// IC3 paused over and over, from its first poll on, and asked again each time, goes on
-// from its frames and lemmas to the same verdicts.
+// IC3 paused over and over, after a single query at first, and asked again each time, goes
+// on from its frames and lemmas to the same verdicts.
 TEST(RandomModels, PausedIc3ResumesToTheSameVerdicts) {
     engine_figures figures;
     for (std::uint32_t seed = 1; seed <= seeds / 3; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        expect_engines_agree(larger_netlist(seed), seed, 30, figures, 1e-6);
+        expect_engines_agree(larger_netlist(seed), seed, 30, figures, 1);
     }
     EXPECT_GE(figures.pauses, 100);
     std::printf("paused ic3: %d pauses\n", figures.pauses);
