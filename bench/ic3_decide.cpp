@@ -1,8 +1,7 @@
-// IC3 alone on models given on the command line, without the turns that the batch command
-// gives it (whose pauses, timed in processor seconds, change its path with the machine's
-// load): the same path on every run, so that two builds compare by processor time or by
-// instruction counts. Each model is copied into a temporary folder first, since loading
-// writes a log beside it; its first output is asked to stay false.
+// IC3 alone on models given on the command line, in one turn, without the pauses of the
+// batch command nor the unrolling between them, so that two builds compare by processor
+// time, queries or instruction counts. Each model is copied into a temporary folder first,
+// since loading writes a log beside it; its first output is asked to stay false.
 //
 //   bench_ic3_decide [--effort N] MODEL...
 //   --effort  solver work given to proving registers equivalent (default: what the batch
