@@ -65,34 +65,6 @@ struct register_classes {
         }
         return first;
     }
-
-    // Splits every class by the normalised values given; returns whether any class split.
-    bool split(const std::vector<bool>& values) {
-        std::map<std::pair<int, bool>, int> renamed;
-        bool split_any = false;
-        std::vector<int> kept_value(static_cast<std::size_t>(class_count), -1);
-        for (std::size_t k = 0; k < class_of.size(); ++k) {
-            const int c = class_of[k];
-            if (c < 0) {
-                continue;
-            }
-            const bool value = values[k] != phase[k];
-            int& first = kept_value[static_cast<std::size_t>(c)];
-            if (first < 0) {
-                first = c == 0 ? 0 : static_cast<int>(value);
-            }
-            if (static_cast<int>(value) == first) {
-                continue;
-            }
-            split_any = true;
-            auto [entry, added] = renamed.emplace(std::make_pair(c, value), class_count);
-            if (added) {
-                ++class_count;
-            }
-            class_of[k] = entry->second;
-        }
-        return split_any;
-    }
 };
 
 // Splits every class by the normalised next values of the runs in `alive`, 64 at a time.
@@ -306,12 +278,15 @@ public:
     // The nodes of the transition's logic: what one call is charged.
     std::uint64_t size() const { return size_; }
 
-    // After a satisfiable solve, the next value of every register that takes part.
-    std::vector<bool> next_values(const register_classes& classes) {
-        std::vector<bool> values(classes.class_of.size(), false);
+    // After a satisfiable solve, the normalised next value of every register that takes
+    // part, as the first run of a word.
+    std::vector<std::uint64_t> next_values(const register_classes& classes) {
+        std::vector<std::uint64_t> values(classes.class_of.size(), 0);
         for (std::size_t k = 0; k < values.size(); ++k) {
             if (classes.class_of[k] >= 0) {
-                values[k] = solver_.value(solver_literal(circuit_.registers()[k].next));
+                values[k] = static_cast<std::uint64_t>(
+                    solver_.value(solver_literal(circuit_.registers()[k].next)) !=
+                    classes.phase[k]);
             }
         }
         return values;
@@ -358,7 +333,7 @@ std::vector<aig_literal> equivalent_registers(const sequential_circuit& circuit,
         if (!*broken) {
             return equal_literals(circuit, constants, classes);
         }
-        classes.split(step.next_values(classes));
+        split_runs(classes, step.next_values(classes), 1);
         refine_by_hypothesis(circuit, constants, classes, effort, random);
     }
     return equal_literals(circuit, constants, register_classes());
